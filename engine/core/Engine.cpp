@@ -1,0 +1,455 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+Engine* current = nullptr;
+// Timed waits end when the remaining time is within this of zero, so that a fixed step that
+// adds up to the wait (30 frames of 1/60 s for 0.5 s) ends it on the expected frame.
+constexpr double kWaitEpsilon = 1e-6;
+
+}  // namespace
+
+Engine::Engine()
+    : scene_(std::make_unique<Scene>("", -1)),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
+      previous_(current) {
+    current = this;
+}
+
+Engine::~Engine() {
+    DestroyScene(scene_);
+    DestroyScene(persistent_);
+    routines_.clear();
+    if (current == this) current = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!current) throw InvalidOperationError("No engine is running");
+    return *current;
+}
+
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
+
+// ---- Scenes ---------------------------------------------------------------------------------
+
+void Engine::RegisterScene(int buildIndex, SceneDefinition definition) {
+    if (definitions_.count(buildIndex))
+        throw DuplicateKeyError("Scene build index " + std::to_string(buildIndex) +
+                                " is already registered");
+    definitions_[buildIndex] = std::move(definition);
+}
+
+void Engine::LoadScene(int buildIndex) {
+    if (!definitions_.count(buildIndex))
+        throw KeyNotFoundError("No scene with build index " + std::to_string(buildIndex));
+    pendingScene_ = buildIndex;
+}
+
+void Engine::LoadSceneNow(int buildIndex) {
+    auto it = definitions_.find(buildIndex);
+    if (it == definitions_.end())
+        throw KeyNotFoundError("No scene with build index " + std::to_string(buildIndex));
+    pendingScene_.reset();
+    DestroyScene(scene_);
+    scene_ = std::make_unique<Scene>(it->second.name, buildIndex);
+    const auto& build = it->second.build;
+    Build([&] { build(*this); });
+}
+
+SceneObject* Engine::Find(std::string_view name) const {
+    if (auto* o = scene_->FindObject(name)) return o;
+    return persistent_->FindObject(name);
+}
+
+// ---- Objects --------------------------------------------------------------------------------
+
+SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+    auto object = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& ref = *object;
+    if (parent) {
+        parent->AdoptChild(std::move(object));
+    } else {
+        ref.scene_ = scene_.get();
+        scene_->roots_.push_back(std::move(object));
+    }
+    return ref;
+}
+
+SceneObject& Engine::Instantiate(const Template& t, Vec2 position, SceneObject* parent) {
+    SceneObject* made = nullptr;
+    Build([&] {
+        made = &CreateObject(t.name, parent);
+        made->Position(position);
+        if (t.build) t.build(*made);
+    });
+    return *made;
+}
+
+void Engine::Build(const std::function<void()>& build) {
+    ++buildDepth_;
+    auto finish = [this] {
+        if (--buildDepth_ > 0) return;
+        auto held = std::move(heldBack_);
+        heldBack_.clear();
+        for (auto& h : held)
+            if (auto* c = h.Get()) c->heldBack_ = false;
+        for (auto& h : held) {
+            Component* c = h.Get();
+            if (!c || c->destroying_ || !c->object_->ActiveInHierarchy()) continue;
+            if (!c->created_) RunCreated(*c);
+            if (c->IsActiveAndEnabled()) SetLive(*c, true);
+        }
+    };
+    try {
+        build();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void Engine::OnComponentAttached(Component& c) {
+    c.slot_ = components_.size();
+    components_.push_back(&c);
+    ++liveComponents_;
+    if (buildDepth_ > 0) {
+        c.heldBack_ = true;
+        heldBack_.emplace_back(&c);
+        return;
+    }
+    if (!c.object_->ActiveInHierarchy()) return;
+    RunCreated(c);
+    if (c.IsActiveAndEnabled()) SetLive(c, true);
+}
+
+template <typename F>
+static void GuardHook(const char* hook, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(hook) + ": " + e.what());
+    } catch (...) {
+        Log::Error(std::string(hook) + ": unknown error");
+    }
+}
+
+void Engine::Guard(Component&, const char* hook, const std::function<void()>& fn) {
+    GuardHook(hook, fn);
+}
+
+void Engine::RunCreated(Component& c) {
+    c.created_ = true;
+    c.createdFrame_ = time_.frameCount;
+    GuardHook("OnCreated", [&] { c.OnCreated(); });
+}
+
+void Engine::SetLive(Component& c, bool live) {
+    if (c.live_ == live) return;
+    c.live_ = live;
+    if (live)
+        GuardHook("OnEnabled", [&] { c.OnEnabled(); });
+    else
+        GuardHook("OnDisabled", [&] { c.OnDisabled(); });
+}
+
+void Engine::ActivateTree(SceneObject& root) {
+    for (size_t i = 0; i < root.components_.size(); ++i) {
+        Component& c = *root.components_[i];
+        if (c.heldBack_ || c.destroying_ || !root.ActiveInHierarchy()) continue;
+        if (!c.created_) RunCreated(c);
+        if (c.IsActiveAndEnabled()) SetLive(c, true);
+    }
+    for (size_t i = 0; i < root.children_.size(); ++i) {
+        SceneObject& child = *root.children_[i];
+        if (child.activeSelf_ && root.ActiveInHierarchy()) ActivateTree(child);
+    }
+}
+
+void Engine::DeactivateTree(SceneObject& root) {
+    for (size_t i = 0; i < root.components_.size(); ++i) {
+        Component& c = *root.components_[i];
+        if (c.routineCount_) StopRoutines(c);
+        if (c.live_) SetLive(c, false);
+    }
+    for (size_t i = 0; i < root.children_.size(); ++i) {
+        SceneObject& child = *root.children_[i];
+        if (child.activeSelf_) DeactivateTree(child);
+    }
+}
+
+// ---- Destruction ----------------------------------------------------------------------------
+
+void Engine::RequestDestroy(SceneObject& o) {
+    if (o.destroying_) return;
+    o.destroying_ = true;
+    destroyObjects_.emplace_back(&o);
+}
+
+void Engine::RequestDestroy(Component& c) {
+    if (c.destroying_) return;
+    c.destroying_ = true;
+    destroyComponents_.emplace_back(&c);
+}
+
+void Engine::TearDown(Component& c) {
+    if (c.routineCount_) StopRoutines(c);
+    if (c.live_) SetLive(c, false);
+    if (c.created_) GuardHook("OnDestroyed", [&] { c.OnDestroyed(); });
+    if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
+        components_[c.slot_] = nullptr;
+        --liveComponents_;
+        needsCompact_ = true;
+    }
+}
+
+void Engine::TearDown(SceneObject& o) {
+    o.destroying_ = true;
+    // Every component of the tree is disabled before any is destroyed.
+    std::vector<SceneObject*> tree{&o};
+    for (size_t i = 0; i < tree.size(); ++i)
+        for (auto& child : tree[i]->children_) tree.push_back(child.get());
+    for (SceneObject* node : tree)
+        for (size_t i = 0; i < node->components_.size(); ++i) {
+            Component& c = *node->components_[i];
+            if (c.routineCount_) StopRoutines(c);
+            if (c.live_) SetLive(c, false);
+        }
+    for (SceneObject* node : tree)
+        for (size_t i = 0; i < node->components_.size(); ++i) TearDown(*node->components_[i]);
+}
+
+void Engine::FlushDestroys() {
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto components = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& h : components) {
+            Component* c = h.Get();
+            if (!c) continue;
+            TearDown(*c);
+            auto& list = c->object_->components_;
+            list.erase(std::find_if(list.begin(), list.end(),
+                                    [c](const auto& p) { return p.get() == c; }));
+        }
+        auto objects = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& h : objects) {
+            SceneObject* o = h.Get();
+            if (!o) continue;
+            TearDown(*o);
+            if (h.Get()) o->Detach();  // the unique_ptr returned here deletes the tree
+        }
+    }
+}
+
+void Engine::DestroyScene(std::unique_ptr<Scene>& scene) {
+    if (!scene) return;
+    for (auto* root : scene->Roots()) RequestDestroy(*root);
+    FlushDestroys();
+    scene->roots_.clear();
+}
+
+void Engine::CompactComponents() {
+    if (!needsCompact_) return;
+    size_t out = 0;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (!components_[i]) continue;
+        components_[i]->slot_ = out;
+        components_[out++] = components_[i];
+    }
+    components_.resize(out);
+    needsCompact_ = false;
+}
+
+// ---- Frame ----------------------------------------------------------------------------------
+
+void Engine::Step(double realDelta) {
+    if (realDelta < 0) realDelta = 0;
+    inFrame_ = true;
+    time_.frameCount++;
+    time_.unscaledDeltaTime = realDelta;
+    time_.deltaTime = realDelta * timeScale_;
+    time_.unscaledTime += realDelta;
+    time_.time += time_.deltaTime;
+
+    RunSystems(FramePhase::Input);
+    RunFrameHooks();
+    RunRoutines();
+    RunSystems(FramePhase::Late);
+    RunSystems(FramePhase::Physics);
+    FlushDestroys();
+    if (pendingScene_) LoadSceneNow(*pendingScene_);
+    CompactComponents();
+    RunSystems(FramePhase::Render);
+    inFrame_ = false;
+}
+
+void Engine::RunFrameHooks() {
+    const uint64_t frame = time_.frameCount;
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->live_ || c->started_ || c->destroying_ || c->createdFrame_ >= frame) continue;
+        c->started_ = true;
+        GuardHook("OnFirstFrame", [c] { c->OnFirstFrame(); });
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->live_ || !c->started_ || c->destroying_) continue;
+        GuardHook("OnFrame", [c] { c->OnFrame(); });
+    }
+}
+
+Engine::SystemId Engine::AddSystem(FramePhase phase, std::function<void(const FrameTime&)> fn) {
+    SystemId id = nextSystemId_++;
+    systems_.push_back({id, phase, std::move(fn)});
+    return id;
+}
+
+void Engine::RemoveSystem(SystemId id) {
+    std::erase_if(systems_, [id](const System& s) { return s.id == id; });
+}
+
+void Engine::RunSystems(FramePhase phase) {
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        if (systems_[i].phase != phase) continue;
+        auto fn = systems_[i].fn;  // a system may remove itself
+        try {
+            fn(time_);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("System: ") + e.what());
+        }
+    }
+}
+
+// ---- Routines -------------------------------------------------------------------------------
+
+RoutineHandle Engine::StartRoutine(Component& host, Routine routine) {
+    if (!routine.Valid() || host.destroying_ || !host.object_->ActiveInHierarchy()) return {};
+    auto slot =
+        std::make_unique<RoutineSlot>(RoutineSlot{nextRoutineId_++, &host, std::move(routine), 0});
+    RoutineSlot* raw = slot.get();
+    routines_.push_back(std::move(slot));
+    ++host.routineCount_;
+    Resume(*raw);
+    return RoutineHandle{raw->id};
+}
+
+bool Engine::Resume(RoutineSlot& slot) {
+    slot.running = true;
+    slot.routine.Raw().resume();
+    slot.running = false;
+    slot.waitFrame = time_.frameCount;
+    auto& promise = slot.routine.Raw().promise();
+    if (promise.error) {
+        try {
+            std::rethrow_exception(promise.error);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Routine: ") + e.what());
+        } catch (...) {
+            Log::Error("Routine: unknown error");
+        }
+        promise.error = nullptr;
+        if (!slot.stopped) {
+            slot.stopped = true;
+            --slot.host->routineCount_;
+        }
+    }
+    if (slot.routine.Done() && !slot.stopped) {
+        slot.stopped = true;
+        --slot.host->routineCount_;
+    }
+    if (slot.stopped) slot.routine.Reset();
+    return !slot.stopped;
+}
+
+bool Engine::WaitDone(RoutineWait& wait) {
+    switch (wait.kind) {
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::GameSeconds:
+            wait.remaining -= time_.deltaTime;
+            return wait.remaining <= kWaitEpsilon;
+        case RoutineWait::Kind::RealSeconds:
+            wait.remaining -= time_.unscaledDeltaTime;
+            return wait.remaining <= kWaitEpsilon;
+        case RoutineWait::Kind::Condition:
+            return !wait.condition || wait.condition();
+    }
+    return true;
+}
+
+void Engine::RunRoutines() {
+    const uint64_t frame = time_.frameCount;
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineSlot* slot = routines_[i].get();
+        if (slot->stopped || slot->waitFrame >= frame) continue;
+        bool done;
+        try {
+            done = WaitDone(slot->routine.Raw().promise().wait);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Routine condition: ") + e.what());
+            StopRoutine({slot->id});
+            continue;
+        }
+        if (done) Resume(*slot);
+    }
+    std::erase_if(routines_, [](const auto& s) { return s->stopped && !s->running; });
+}
+
+void Engine::StopRoutine(RoutineHandle handle) {
+    if (!handle.Valid()) return;
+    for (auto& slot : routines_) {
+        if (slot->id != handle.id) continue;
+        if (slot->stopped) return;
+        slot->stopped = true;
+        --slot->host->routineCount_;
+        // A routine that stops itself finishes its current step; its frame goes afterwards.
+        if (!slot->running) slot->routine.Reset();
+        return;
+    }
+}
+
+void Engine::StopRoutines(Component& host) {
+    for (auto& slot : routines_)
+        if (slot->host == &host && !slot->stopped) StopRoutine({slot->id});
+}
+
+size_t Engine::RoutineCount() const {
+    size_t n = 0;
+    for (const auto& s : routines_) n += !s->stopped;
+    return n;
+}
+
+// ---- Notices --------------------------------------------------------------------------------
+
+void Engine::Broadcast(const std::function<void(Component&)>& fn) {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && !c->destroying_) fn(*c);
+    }
+}
+
+void Engine::SendFocus(bool hasFocus) {
+    Broadcast([hasFocus](Component& c) { GuardHook("OnFocus", [&] { c.OnFocus(hasFocus); }); });
+}
+
+void Engine::SendPause(bool paused) {
+    Broadcast([paused](Component& c) { GuardHook("OnPause", [&] { c.OnPause(paused); }); });
+}
+
+void Engine::SendQuit() {
+    Broadcast([](Component& c) { GuardHook("OnQuit", [&] { c.OnQuit(); }); });
+}
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Scene;
+
+// A node of a scene: name, active flag, parent and children, a 2D transform and components.
+// Objects are owned by their parent, or by their scene when they are roots.
+class SceneObject : public Trackable {
+public:
+    SceneObject(Engine& engine, std::string name);
+    ~SceneObject() override;
+
+    const std::string& Name() const { return name_; }
+    void Name(std::string name) { name_ = std::move(name); }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    SceneObject* Parent() const { return parent_; }
+    // Moves the object under a new parent (nullptr: a root of its scene). With
+    // keepWorldPosition the object stays where it is in the world.
+    void SetParent(SceneObject* parent, bool keepWorldPosition = true);
+    size_t ChildCount() const { return children_.size(); }
+    SceneObject& Child(size_t index) const { return *children_.at(index); }
+    std::vector<SceneObject*> Children() const;
+    // The first direct child with this name; a path "a/b" descends.
+    SceneObject* Find(std::string_view path) const;
+    bool IsChildOf(const SceneObject& ancestor) const;
+    Scene* GetScene() const { return scene_; }
+    Engine& GetEngine() const { return *engine_; }
+
+    // Transform: local values relative to the parent; world values through the hierarchy.
+    Vec2 LocalPosition() const { return localPosition_; }
+    void LocalPosition(Vec2 p) { localPosition_ = p; }
+    float LocalRotation() const { return localRotation_; }  // degrees, counter-clockwise
+    void LocalRotation(float degrees) { localRotation_ = degrees; }
+    Vec2 LocalScale() const { return localScale_; }
+    void LocalScale(Vec2 s) { localScale_ = s; }
+    Vec2 Position() const;
+    void Position(Vec2 world);
+    float Rotation() const;
+    Vec2 LossyScale() const;
+    Vec2 TransformPoint(Vec2 local) const;
+    Vec2 InverseTransformPoint(Vec2 world) const;
+
+    template <typename T, typename... Args>
+    T& AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+        return out;
+    }
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (const auto& child : children_)
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
+    template <typename T>
+    T* GetComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // Requests destruction of this object and its children at the end of the frame.
+    void Destroy();
+    bool Destroying() const { return destroying_; }
+
+    // Keeps this object (made a root) alive when another scene is loaded.
+    void DontDestroyOnLoad();
+    bool Persistent() const;
+
+private:
+    friend class Engine;
+    friend class Scene;
+
+    void Attach(std::unique_ptr<Component> component);
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !ActiveInHierarchy()) return;
+        for (auto* t : GetComponents<T>()) out.push_back(t);
+        for (const auto& child : children_) child->CollectInChildren(out, includeInactive);
+    }
+    std::unique_ptr<SceneObject> Detach();
+    void AdoptChild(std::unique_ptr<SceneObject> child);
+
+    Engine* engine_;
+    Scene* scene_ = nullptr;
+    std::string name_;
+    bool activeSelf_ = true;
+    bool destroying_ = false;
+    SceneObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec2 localPosition_;
+    float localRotation_ = 0;
+    Vec2 localScale_{1, 1};
+};
+
+}  // namespace engine
