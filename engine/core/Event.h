@@ -46,9 +46,8 @@ public:
 
     template <typename T>
     void Add(T* receiver, void (T::*op)(Args...)) {
-        Add(CallbackId::Member(receiver, op), [receiver, op](Args... args) {
-            (receiver->*op)(std::forward<Args>(args)...);
-        });
+        Add(CallbackId::Member(receiver, op),
+            [receiver, op](Args... args) { (receiver->*op)(std::forward<Args>(args)...); });
     }
     template <typename T>
     void Remove(T* receiver, void (T::*op)(Args...)) {

@@ -20,9 +20,13 @@ void Random::Seed(uint64_t seed) {
     S().gen.seed(seed);
 }
 
-uint64_t Random::CurrentSeed() { return S().seed; }
+uint64_t Random::CurrentSeed() {
+    return S().seed;
+}
 
-uint64_t Random::Next() { return S().gen(); }
+uint64_t Random::Next() {
+    return S().gen();
+}
 
 int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -35,7 +39,9 @@ int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {
     return int32_t(int64_t(minInclusive) + int64_t(r % span));
 }
 
-float Random::Value() { return float(double(Next() >> 11) / double((1ull << 53) - 1)); }
+float Random::Value() {
+    return float(double(Next() >> 11) / double((1ull << 53) - 1));
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();
