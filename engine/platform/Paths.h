@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+
+namespace engine {
+
+// Where the game keeps the player's files: the directory given to SetDataDirectory, else
+// $XDG_DATA_HOME/portal-horde, else $HOME/.local/share/portal-horde. Not created here.
+// This file is the only place that reads the environment for paths.
+std::filesystem::path DataDirectory();
+// An empty path returns to the environment's choice.
+void SetDataDirectory(std::filesystem::path directory);
+
+// The read-only assets: the directory given to SetAssetsDirectory, else the build's
+// PH_ASSETS_DIR, else "assets" under the current directory.
+std::filesystem::path AssetsDirectory();
+// An empty path returns to the default.
+void SetAssetsDirectory(std::filesystem::path directory);
+
+}  // namespace engine

@@ -1,0 +1,412 @@
+#include "engine/platform/PrefsStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+// ---- PrefsMap ----
+
+std::string PrefsMap::GetString(std::string_view key, std::string_view fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::string(fallback);
+    if (auto* text = std::get_if<std::string>(&it->second)) return *text;
+    return std::string(fallback);
+}
+
+int32_t PrefsMap::GetInt(std::string_view key, int32_t fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (auto* number = std::get_if<int32_t>(&it->second)) return *number;
+    return fallback;
+}
+
+void PrefsMap::Set(std::string_view key, Value value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), std::move(value));
+    } else {
+        it->second = std::move(value);
+    }
+}
+
+void PrefsMap::Erase(std::string_view key) {
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+}
+
+// ---- MemoryPrefsStore ----
+
+std::string MemoryPrefsStore::GetString(std::string_view key, std::string_view fallback) const {
+    return values_.GetString(key, fallback);
+}
+int32_t MemoryPrefsStore::GetInt(std::string_view key, int32_t fallback) const {
+    return values_.GetInt(key, fallback);
+}
+void MemoryPrefsStore::SetString(std::string_view key, std::string_view value) {
+    values_.Set(key, std::string(value));
+}
+void MemoryPrefsStore::SetInt(std::string_view key, int32_t value) {
+    values_.Set(key, value);
+}
+
+// ---- text format ----
+
+namespace prefs_format {
+namespace {
+
+constexpr std::string_view kHeader = "portal-horde-prefs 1";
+constexpr std::string_view kMagic = "portal-horde-prefs ";
+
+void Escape(std::string_view text, std::string& out) {
+    static const char* hex = "0123456789abcdef";
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                if (byte < 0x20 || byte == 0x7f) {
+                    out += "\\x";
+                    out += hex[byte >> 4];
+                    out += hex[byte & 0xf];
+                } else {
+                    out += c;
+                }
+        }
+    }
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+[[noreturn]] void Fail(size_t lineNumber, std::string_view what) {
+    throw FormatError("prefs line " + std::to_string(lineNumber) + ": " + std::string(what));
+}
+
+std::string Unescape(std::string_view text, size_t lineNumber) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) Fail(lineNumber, "unescaped control character");
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i == text.size()) Fail(lineNumber, "escape at end of field");
+        switch (text[i]) {
+            case '\\':
+                out += '\\';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 'x': {
+                if (i + 2 >= text.size()) Fail(lineNumber, "short \\x escape");
+                int high = HexDigit(text[i + 1]);
+                int low = HexDigit(text[i + 2]);
+                if (high < 0 || low < 0) Fail(lineNumber, "bad \\x escape");
+                out += static_cast<char>(high * 16 + low);
+                i += 2;
+                break;
+            }
+            default:
+                Fail(lineNumber, "unknown escape");
+        }
+    }
+    return out;
+}
+
+template <typename T>
+bool ParseInteger(std::string_view text, T& value) {
+    if (text.empty()) return false;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if (*begin == '+') return false;
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string Write(const PrefsMap& values) {
+    std::string out;
+    out += kHeader;
+    out += '\n';
+    for (const auto& [key, value] : values.Values()) {
+        if (auto* text = std::get_if<std::string>(&value)) {
+            out += "s\t";
+            Escape(key, out);
+            out += '\t';
+            Escape(*text, out);
+        } else {
+            out += "i\t";
+            Escape(key, out);
+            out += '\t';
+            out += std::to_string(std::get<int32_t>(value));
+        }
+        out += '\n';
+    }
+    out += "end\t" + std::to_string(values.Values().size()) + "\n";
+    return out;
+}
+
+PrefsMap Read(std::string_view text) {
+    PrefsMap values;
+    size_t lineNumber = 0;
+    size_t position = 0;
+    bool ended = false;
+    while (position < text.size()) {
+        ++lineNumber;
+        size_t lineEnd = text.find('\n', position);
+        if (lineEnd == std::string_view::npos) Fail(lineNumber, "line without line feed");
+        std::string_view line = text.substr(position, lineEnd - position);
+        position = lineEnd + 1;
+
+        if (lineNumber == 1) {
+            if (line == kHeader) continue;
+            if (line.substr(0, kMagic.size()) == kMagic) Fail(lineNumber, "unsupported version");
+            Fail(lineNumber, "not a prefs file");
+        }
+        if (ended) Fail(lineNumber, "text after the end line");
+
+        size_t tab1 = line.find('\t');
+        if (tab1 == std::string_view::npos) Fail(lineNumber, "missing field separator");
+        std::string_view kind = line.substr(0, tab1);
+        std::string_view rest = line.substr(tab1 + 1);
+
+        if (kind == "end") {
+            size_t count = 0;
+            if (!ParseInteger(rest, count)) Fail(lineNumber, "bad entry count");
+            if (count != values.Values().size()) Fail(lineNumber, "entry count does not match");
+            ended = true;
+            continue;
+        }
+        size_t tab2 = rest.find('\t');
+        if (tab2 == std::string_view::npos) Fail(lineNumber, "missing value");
+        std::string key = Unescape(rest.substr(0, tab2), lineNumber);
+        std::string_view field = rest.substr(tab2 + 1);
+        if (values.Has(key)) Fail(lineNumber, "duplicate key");
+        if (kind == "s") {
+            values.Set(key, Unescape(field, lineNumber));
+        } else if (kind == "i") {
+            int32_t number = 0;
+            if (!ParseInteger(field, number)) Fail(lineNumber, "bad integer");
+            values.Set(key, number);
+        } else {
+            Fail(lineNumber, "unknown entry kind");
+        }
+    }
+    if (lineNumber == 0) Fail(1, "empty file");
+    if (!ended) Fail(lineNumber, "missing end line");
+    return values;
+}
+
+}  // namespace prefs_format
+
+// ---- FilePrefsStore ----
+
+namespace {
+
+std::string ErrnoText(int error) {
+    return std::strerror(error);
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+// Returns 0 or the errno of the failing step.
+int FsyncDirectory(const std::filesystem::path& directory) {
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path result = file;
+    result += std::string(suffix);
+    return result;
+}
+
+// Moves the file to the first free "<file>.corrupt-<n>"; a kept copy is never replaced.
+bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo) {
+    for (int n = 1; n < 10000; ++n) {
+        std::filesystem::path target = WithSuffix(file, ".corrupt-" + std::to_string(n));
+        // link() refuses an existing target, unlike rename().
+        if (::link(file.c_str(), target.c_str()) == 0) {
+            ::unlink(file.c_str());
+            movedTo = target;
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        // Filesystems without hard links: check, then rename.
+        std::error_code ec;
+        if (std::filesystem::exists(target, ec) || ec) continue;
+        std::filesystem::rename(file, target, ec);
+        if (ec) return false;
+        movedTo = target;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+FilePrefsStore::FilePrefsStore(std::filesystem::path file) : file_(std::move(file)) {
+    Load();
+}
+
+void FilePrefsStore::Load() {
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec) && !ec) return;
+
+    std::string problem;
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) {
+        problem = "cannot be read";
+    } else {
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        if (in.bad()) {
+            problem = "cannot be read";
+        } else {
+            try {
+                values_ = prefs_format::Read(buffer.str());
+                return;
+            } catch (const FormatError& error) {
+                problem = error.what();
+            }
+        }
+    }
+    in.close();
+
+    std::filesystem::path movedTo;
+    if (MoveAside(file_, movedTo)) {
+        Log::Error("Prefs file " + file_.string() + " is unreadable (" + problem + "); moved to " +
+                   movedTo.string() + ", starting empty.");
+    } else {
+        Log::Error("Prefs file " + file_.string() + " is unreadable (" + problem +
+                   ") and could not be moved aside; starting empty, the next flush replaces it.");
+    }
+    values_.Clear();
+}
+
+std::string FilePrefsStore::GetString(std::string_view key, std::string_view fallback) const {
+    return values_.GetString(key, fallback);
+}
+int32_t FilePrefsStore::GetInt(std::string_view key, int32_t fallback) const {
+    return values_.GetInt(key, fallback);
+}
+void FilePrefsStore::SetString(std::string_view key, std::string_view value) {
+    values_.Set(key, std::string(value));
+}
+void FilePrefsStore::SetInt(std::string_view key, int32_t value) {
+    values_.Set(key, value);
+}
+
+bool FilePrefsStore::Flush() {
+    std::filesystem::path directory = file_.parent_path();
+    if (directory.empty()) directory = ".";
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+
+    const std::string text = prefs_format::Write(values_);
+    const std::filesystem::path temp = WithSuffix(file_, ".tmp");
+    auto fail = [&](std::string_view step, int error) {
+        ::unlink(temp.c_str());
+        lastFlushOk_ = false;
+        Log::Error("Prefs flush of " + file_.string() + " failed (" + std::string(step) + ": " +
+                   ErrnoText(error) + "); the previous file is kept.");
+        return false;
+    };
+
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("create " + temp.string(), errno);
+    if (!WriteAll(fd, text)) {
+        int error = errno;
+        ::close(fd);
+        return fail("write", error);
+    }
+    if (::fsync(fd) != 0) {
+        int error = errno;
+        ::close(fd);
+        return fail("fsync", error);
+    }
+    if (::close(fd) != 0) return fail("close", errno);
+    if (::rename(temp.c_str(), file_.c_str()) != 0) return fail("rename", errno);
+    // The rename is only durable once the directory entry is.
+    if (int error = FsyncDirectory(directory)) {
+        lastFlushOk_ = false;
+        Log::Error("Prefs flush of " + file_.string() + ": fsync of the directory failed (" +
+                   ErrnoText(error) + ").");
+        return false;
+    }
+    lastFlushOk_ = true;
+    return true;
+}
+
+// ---- the process-wide store ----
+
+namespace {
+PrefsStore*& CurrentPrefs() {
+    static PrefsStore* current = nullptr;
+    return current;
+}
+MemoryPrefsStore& BuiltInPrefs() {
+    static MemoryPrefsStore store;
+    return store;
+}
+}  // namespace
+
+PrefsStore& Prefs() {
+    PrefsStore* current = CurrentPrefs();
+    return current ? *current : BuiltInPrefs();
+}
+
+void SetPrefs(PrefsStore* store) {
+    CurrentPrefs() = store;
+}
+
+}  // namespace engine
