@@ -1,0 +1,97 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/core/Invariant.h"
+
+namespace app {
+namespace {
+
+std::optional<double> ParseSeconds(const std::string& text) {
+    auto v = engine::Invariant::ParseFloat(text);
+    if (!v || !std::isfinite(*v) || *v < 0) return std::nullopt;
+    return double(*v);
+}
+
+std::optional<uint64_t> ParseCount(const std::string& text) {
+    if (text.empty() || text.size() > 19) return std::nullopt;
+    uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + uint64_t(c - '0');
+    }
+    return v;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    auto fail = [](std::string line) { return ParseResult{std::nullopt, std::move(line)}; };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--print-save") {
+            o.printSave = true;
+        } else if (a == "--test-version") {
+            o.testVersion = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--seconds") {
+            if (!value(v)) return fail("option --seconds needs a number of seconds");
+            o.seconds = ParseSeconds(v);
+            if (!o.seconds) return fail("option --seconds: '" + v + "' is not a number of seconds");
+        } else if (a == "--frames") {
+            if (!value(v)) return fail("option --frames needs a number of frames");
+            o.frames = ParseCount(v);
+            if (!o.frames) return fail("option --frames: '" + v + "' is not a number of frames");
+        } else if (a == "--seed") {
+            if (!value(v)) return fail("option --seed needs a number");
+            o.seed = ParseCount(v);
+            if (!o.seed) return fail("option --seed: '" + v + "' is not a whole number");
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty()) return fail("option --data-dir needs a directory");
+            o.dataDir = v;
+        } else if (a == "--summary") {
+            if (!value(v) || v.empty()) return fail("option --summary needs a file name or -");
+            o.summary = v;
+        } else {
+            return fail("unknown option '" + a + "' (see --help)");
+        }
+    }
+    return {o, ""};
+}
+
+std::string UsageText() {
+    return "Usage: portal-horde [options]\n"
+           "  --headless         run without a window, as fast as the CPU allows\n"
+           "  --seconds N        run N seconds of game time, then quit\n"
+           "  --frames N         run N frames, then quit\n"
+           "  --seed N           seed the random generator\n"
+           "  --data-dir DIR     keep the preferences and saves in DIR\n"
+           "  --print-save       print the stored save text and exit\n"
+           "  --summary FILE     write a one-line JSON summary at exit (- for standard output)\n"
+           "  --test-version     run as a test version (developer tools)\n"
+           "  --help             show this text\n";
+}
+
+std::string SummaryJson(const RunSummary& s) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(6);
+    out << std::fixed << "{\"frames\": " << s.frames << ", \"game_seconds\": " << s.gameSeconds
+        << ", \"wall_seconds\": " << s.wallSeconds << "}";
+    return out.str();
+}
+
+}  // namespace app

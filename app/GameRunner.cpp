@@ -1,0 +1,100 @@
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "app/Options.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FixedStepDriver.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/PrefsStore.h"
+#include "game/scenes/GameScenes.h"
+#include "vorn/saves/SaveService.h"
+
+namespace app {
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnSignal(int) {
+    interrupted = 1;
+}
+
+bool WriteSummary(const std::string& target, const RunSummary& summary) {
+    std::string line = SummaryJson(summary) + "\n";
+    if (target == "-") {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out << line;
+    return bool(out);
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+    if (options.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.dataDir) engine::SetDataDirectory(*options.dataDir);
+    engine::FilePrefsStore prefs(engine::DataDirectory() / "prefs.txt");
+    engine::SetPrefs(&prefs);
+    struct PrefsReset {
+        ~PrefsReset() { engine::SetPrefs(nullptr); }
+    } prefsReset;
+
+    if (options.printSave) {
+        std::string text = prefs.GetString(Vorn::LocalPrefs_SaveService::kDataKey);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputc('\n', stdout);
+        return 0;
+    }
+
+    engine::Random::Seed(options.seed.value_or(
+        uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())));
+    if (!options.headless)
+        engine::Log::Info("Portal Horde: no window yet, running the headless game.");
+
+    interrupted = 0;
+    auto oldInt = std::signal(SIGINT, OnSignal);
+    auto oldTerm = std::signal(SIGTERM, OnSignal);
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    RunSummary summary;
+    {
+        engine::Engine engine;
+        engine.AddSystem(engine::FramePhase::Input, [&engine](const engine::FrameTime&) {
+            engine::Http().Poll();
+            if (interrupted) engine.Quit();
+        });
+        game::RegisterScenes(engine, game::RunSettings{options.testVersion});
+        engine.LoadSceneNow(game::kBootSceneIndex);
+
+        engine::FixedStepDriver driver(engine);
+        summary.frames = driver.Run({options.frames, options.seconds});
+        // Quit as the application would: the quit notice lets the saves make their last commit.
+        engine.SendQuit();
+        summary.gameSeconds = engine.Time().time;
+    }
+    summary.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    std::signal(SIGINT, oldInt);
+    std::signal(SIGTERM, oldTerm);
+
+    if (options.summary && !WriteSummary(*options.summary, summary)) {
+        std::fprintf(stderr, "portal-horde: cannot write the summary to '%s'\n",
+                     options.summary->c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

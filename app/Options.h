@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The command line of portal-horde.
+struct Options {
+    bool headless = false;
+    std::optional<double> seconds;  // game seconds to run
+    std::optional<uint64_t> frames;
+    std::optional<uint64_t> seed;
+    std::optional<std::string> dataDir;
+    bool printSave = false;
+    std::optional<std::string> summary;  // file, or "-" for standard output
+    bool testVersion = false;
+    bool help = false;
+};
+
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;  // one line naming the offending option, when options is empty
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+// The one line of JSON written at exit with --summary.
+struct RunSummary {
+    uint64_t frames = 0;
+    double gameSeconds = 0;
+    double wallSeconds = 0;
+};
+std::string SummaryJson(const RunSummary& summary);
+
+// Runs the game as main() does; returns the exit code.
+int Run(const Options& options);
+
+}  // namespace app

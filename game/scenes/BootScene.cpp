@@ -1,0 +1,40 @@
+// The boot scene: the framework's long-lived objects and the start-up sequence. This file is
+// the scene's configuration; every value set here is a scene setting.
+#include "engine/core/SceneObject.h"
+#include "game/scenes/GameScenes.h"
+#include "vorn/core/Environment.h"
+#include "vorn/core/Startup.h"
+#include "vorn/saves/Saves.h"
+#include "vorn/time/Repeater.h"
+
+namespace game {
+
+void BuildBootScene(engine::Engine& engine, const RunSettings& settings) {
+    auto& vorn = engine.CreateObject("Vorn");
+    vorn.AddComponent<Vorn::GlobalObject>();
+
+    auto& environment = engine.CreateObject("Environment", &vorn).AddComponent<Vorn::Environment>();
+    environment._testVersion = settings.testVersion;
+
+    auto& savesObject = engine.CreateObject("Saves", &vorn);
+    auto& saves = savesObject.AddComponent<Vorn::Saves>();
+    auto& localPrefs = engine.CreateObject("LocalPrefs_SaveService", &savesObject)
+                           .AddComponent<Vorn::LocalPrefs_SaveService>();
+    localPrefs._onlyEditor = false;
+    saves._services = {&localPrefs};
+    saves._debugLogs = true;
+    saves._globalParameters = nullptr;  // the game's parameter list, once it has one
+    auto& autosave = savesObject.AddComponent<Vorn::Autosave>();
+    autosave._autosaveTimeInterval = 1;
+
+    auto& repeater = engine.CreateObject("Repeater", &vorn).AddComponent<Vorn::Repeater>();
+    repeater._handlers.emplace_back(Vorn::Key_Repeat::one_second, 1.0f, 1.0f);
+
+    engine.CreateObject("RealTime", &vorn).AddComponent<Vorn::RealTime>();
+
+    // Created last, so every object it starts exists when it does.
+    auto& startup = engine.CreateObject("Startup").AddComponent<Vorn::Startup>();
+    startup._initializables = {&environment, &saves, &repeater};
+}
+
+}  // namespace game

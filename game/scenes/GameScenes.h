@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+
+namespace game {
+
+inline constexpr const char* kGameTitle = "Portal Horde";
+
+// What a run of the game is started with, beyond the scenes themselves.
+struct RunSettings {
+    bool testVersion = false;
+};
+
+inline constexpr int kBootSceneIndex = 0;
+inline constexpr int kGameSceneIndex = 1;
+
+// Registers the boot scene (build index 0) and the game scene (build index 1).
+void RegisterScenes(engine::Engine& engine, const RunSettings& settings);
+
+void BuildBootScene(engine::Engine& engine, const RunSettings& settings);
+void BuildGameScene(engine::Engine& engine, const RunSettings& settings);
+
+}  // namespace game

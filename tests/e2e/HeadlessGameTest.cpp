@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "engine/platform/PrefsStore.h"
+#include "support/Process.h"
+
+using testing_support::ProcessResult;
+using testing_support::TempDir;
+
+namespace {
+
+class HeadlessGameTest : public ::testing::Test {
+protected:
+    ProcessResult Game(std::vector<std::string> args) {
+        return testing_support::RunProcess(PH_GAME_BINARY, args,
+                                           scratch.path() / ("run" + std::to_string(runs++)));
+    }
+    std::vector<std::string> Lines(const std::string& text) {
+        std::vector<std::string> out;
+        std::stringstream s(text);
+        for (std::string line; std::getline(s, line);) out.push_back(line);
+        return out;
+    }
+    std::string Data() { return (dir.path() / "data").string(); }
+
+    TempDir dir, scratch;
+    int runs = 0;
+};
+
+const std::regex kLtLine(R"(lt: \d\d/\d\d/\d{4} \d\d:\d\d:\d\d \| )");
+
+}  // namespace
+
+TEST_F(HeadlessGameTest, FirstRunSavesTheDefaultsAndASecondRunKeepsThem) {
+    auto run = Game({"--headless", "--seconds", "5", "--data-dir", Data()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto save = Game({"--print-save", "--data-dir", Data()});
+    ASSERT_EQ(save.exitCode, 0);
+    auto lines = Lines(save.out);
+    ASSERT_EQ(lines.size(), 4u) << save.out;
+    EXPECT_EQ(lines[0].rfind("test: 0 | money: 500 | ", 0), 0u) << lines[0];
+    const std::string tail = "stage: 0 | currentStageIndex: 0 | ";
+    EXPECT_EQ(lines[0].substr(lines[0].size() - tail.size()), tail);
+    EXPECT_TRUE(std::regex_match(lines[2], kLtLine)) << lines[2];
+    EXPECT_EQ(lines[3], "ads: True | ");
+
+    // Make the stored values distinct, then play again: values stay, "lt" moves on.
+    {
+        engine::FilePrefsStore prefs(dir.path() / "data" / "prefs.txt");
+        std::string text = prefs.GetString("data");
+        text.replace(text.find("money: 500"), 10, "money: 777");
+        text = std::regex_replace(text, std::regex(R"(lt: [^|]*\|)"), "lt: 01/01/2020 00:00:00 |");
+        prefs.SetString("data", text);
+        prefs.Flush();
+    }
+    ASSERT_EQ(Game({"--headless", "--seconds", "2", "--data-dir", Data()}).exitCode, 0);
+    auto again = Lines(Game({"--print-save", "--data-dir", Data()}).out);
+    ASSERT_EQ(again.size(), 4u);
+    EXPECT_NE(again[0].find("money: 777 | "), std::string::npos);
+    EXPECT_TRUE(std::regex_match(again[2], kLtLine));
+    EXPECT_EQ(again[2].find("2020"), std::string::npos) << "lt was updated: " << again[2];
+}
+
+TEST_F(HeadlessGameTest, SummaryReportsFramesAndTimes) {
+    auto run = Game({"--headless", "--frames", "30", "--data-dir", Data(), "--summary", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        run.out, m,
+        std::regex(R"(\{"frames": 30, "game_seconds": ([0-9.]+), "wall_seconds": ([0-9.]+)\})")))
+        << run.out;
+    EXPECT_NEAR(std::stod(m[1]), 0.5, 1e-6);
+}
+
+TEST_F(HeadlessGameTest, BadOptionsNameThemselvesAndExitWithTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    for (const auto& c : std::vector<Case>{{{"--bogus"}, "--bogus"},
+                                           {{"--seconds"}, "--seconds"},
+                                           {{"--seconds", "soon"}, "--seconds"},
+                                           {{"--frames", "-3"}, "--frames"},
+                                           {{"--seed", "1.5"}, "--seed"},
+                                           {{"--data-dir"}, "--data-dir"}}) {
+        auto r = Game(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.named;
+        EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(HeadlessGameTest, SaveThatDoesNotLoadIsKeptAndTheGameRunsOnDefaults) {
+    {
+        engine::FilePrefsStore prefs(dir.path() / "data" / "prefs.txt");
+        prefs.SetString("data", "money: plenty | ");
+        prefs.Flush();
+    }
+    auto run = Game({"--headless", "--seconds", "2", "--data-dir", Data()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("does not load"), std::string::npos) << run.err;
+    engine::FilePrefsStore prefs(dir.path() / "data" / "prefs.txt");
+    EXPECT_EQ(prefs.GetString("data_rejected"), "money: plenty | ");
+    EXPECT_NE(prefs.GetString("data").find("money: 500 | "), std::string::npos);
+}
+
+TEST_F(HeadlessGameTest, HelpListsTheOptions) {
+    auto r = Game({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* o : {"--headless", "--seconds", "--frames", "--seed", "--data-dir",
+                          "--print-save", "--summary", "--test-version"})
+        EXPECT_NE(r.out.find(o), std::string::npos) << o;
+}

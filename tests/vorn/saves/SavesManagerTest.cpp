@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "support/VornFixture.h"
+#include "vorn/saves/Key_Save.h"
+
+using testing_support::VornFixture;
+using Vorn::Saves;
+
+namespace {
+
+struct Params : Vorn::SavedParameterKeys {
+    std::vector<std::string> keys;
+    std::vector<std::string> SavedKeys() const override { return keys; }
+};
+
+// A back-end whose commits fail, to see failures reported as such.
+class FailingService : public Vorn::SaveService {
+public:
+    bool supported() const override { return true; }
+    void Initialize() override { InitCompleted(); }
+    std::string GetData() override { return ""; }
+    void Commit(const std::string&, Completion done) override {
+        if (done) done(false);
+    }
+};
+
+}  // namespace
+
+class SavesManagerTest : public VornFixture {
+protected:
+    SavesManagerTest() {
+        engine.RegisterScene(1, {"Game", [](engine::Engine&) {}});
+        params.keys = {"damage", "hp"};
+    }
+
+    // Builds the saves objects as the boot scene does and boots them through Startup.
+    Saves& Boot(bool withAutosave = false, float interval = 1) {
+        engine.Build([&] {
+            auto& o = Make("Saves");
+            o.AddComponent<Vorn::GlobalObject>();
+            saves = &o.AddComponent<Saves>();
+            service = &Make("LocalPrefs", &o).AddComponent<Vorn::LocalPrefs_SaveService>();
+            saves->_services = {service};
+            saves->_debugLogs = true;
+            saves->_globalParameters = &params;
+            if (withAutosave) o.AddComponent<Vorn::Autosave>()._autosaveTimeInterval = interval;
+            Make("Startup").AddComponent<Vorn::Startup>()._initializables = {saves};
+        });
+        return *saves;
+    }
+
+    Params params;
+    Saves* saves = nullptr;
+    Vorn::LocalPrefs_SaveService* service = nullptr;
+};
+
+TEST_F(SavesManagerTest, FirstBootCreatesDefaultsAndWritesNothingUntilTheFirstCommit) {
+    clock.Set({2026, 3, 4, 5, 6, 7, 0});
+    Boot();
+    EXPECT_TRUE(Saves::Initialized());
+    EXPECT_EQ(Saves::Data::Get(),
+              "test: 0 | money: 500 | damage: 0 | hp: 0 | stage: 0 | currentStageIndex: 0 | \n\n"
+              "lt: 03/04/2026 05:06:07 | \nads: True | ");
+    EXPECT_FALSE(prefs.HasKey("data"));
+    EXPECT_EQ(prefs.FlushCount(), 0);
+    Saves::Commit();
+    EXPECT_EQ(prefs.GetString("data"), Saves::Data::Get());
+    EXPECT_EQ(prefs.FlushCount(), 1);
+}
+
+TEST_F(SavesManagerTest, LoadedValuesStayNewParameterGoesLastUnknownKeySurvives) {
+    prefs.SetString(
+        "data",
+        "test: 3 | money: 42 | damage: 2 | stage: 1 | currentStageIndex: 4 | old: 9 | \n"
+        "f: 0.5 | \nlt: 01/02/2026 03:04:05 | \nads: False | ");
+    engine::LogCapture log;
+    Boot();
+    EXPECT_EQ(Saves::Int["money"].Value(), 42);
+    EXPECT_FALSE(Saves::Bool[Vorn::Key_Save::ads_enabled].Value());
+    Saves::Commit();
+    EXPECT_EQ(
+        prefs.GetString("data"),
+        "test: 3 | money: 42 | damage: 2 | stage: 1 | currentStageIndex: 4 | old: 9 | hp: 0 | \n"
+        "f: 0.5 | \nlt: 01/02/2026 03:04:05 | \nads: False | ");
+    EXPECT_TRUE(log.Contains("Vorn Saves: Initialized. Data: \ntest: 3 | money: 42"));
+    EXPECT_TRUE(log.Contains("Vorn Saves: Saves commited."));
+}
+
+TEST_F(SavesManagerTest, RejectedTextIsKeptAsideAndTheBootGoesOnWithDefaults) {
+    const std::string bad = "money: lots | \n\n\n";
+    prefs.SetString("data", bad);
+    engine::LogCapture log;
+    Boot();
+    EXPECT_EQ(Saves::Int["money"].Value(), 500);
+    EXPECT_EQ(prefs.GetString(Saves::kRejectedKey), bad);
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains("data_rejected"));
+    Saves::Commit();
+    EXPECT_EQ(prefs.GetString(Saves::kRejectedKey), bad) << "no commit overwrites the kept text";
+}
+
+TEST_F(SavesManagerTest, SecondRejectedTextDoesNotReplaceTheFirst) {
+    prefs.SetString(Saves::kRejectedKey, "earlier");
+    prefs.SetString("data", "only one line");
+    Boot();
+    EXPECT_EQ(prefs.GetString(Saves::kRejectedKey), "earlier");
+    EXPECT_EQ(prefs.GetString(std::string(Saves::kRejectedKey) + "_2"), "only one line");
+}
+
+TEST_F(SavesManagerTest, DeleteRestoresDefaultsSilentlyAndCommits) {
+    prefs.SetString("data",
+                    "test: 0 | money: 9000 | \n\nlt: 01/02/2026 03:04:05 | \nads: False | ");
+    Boot();
+    int changed = 0, deleted = 0, owner = 0;
+    Saves::Int["money"].onChanged.Add(&owner, "c", [&] { ++changed; });
+    Saves::onDeleted.Add(&owner, "d", [&] { ++deleted; });
+    engine::LogCapture log;
+    Saves::Delete();
+    EXPECT_EQ(Saves::Int["money"].Value(), 500);
+    EXPECT_TRUE(Saves::Bool["ads"].Value());
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(
+        log.Texts(engine::LogLevel::Info),
+        (std::vector<std::string>{"Vorn Saves: Saves deleted.", "Vorn Saves: Saves commited."}));
+    EXPECT_EQ(prefs.GetString("data"), Saves::Data::Get());
+}
+
+TEST_F(SavesManagerTest, FailedCommitIsReportedAsFailure) {
+    engine.Build([&] {
+        auto& o = Make("Saves");
+        saves = &o.AddComponent<Saves>();
+        saves->_services = {&Make("failing", &o).AddComponent<FailingService>()};
+        saves->_debugLogs = true;
+    });
+    saves->Initialize();
+    std::vector<bool> outcomes;
+    int owner = 0;
+    Saves::onCommited.Add(&owner, "o", [&](bool ok) { outcomes.push_back(ok); });
+    engine::LogCapture log;
+    Saves::Commit([&](bool ok) { outcomes.push_back(ok); });
+    EXPECT_EQ(outcomes, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(log.Contains("Vorn Saves: Saves not commited."));
+}
+
+TEST_F(SavesManagerTest, AutosaveCommitsOnRealTimeAfterTheBootOnly) {
+    Boot(/*withAutosave=*/true, 1);
+    int commits = 0, owner = 0;
+    Saves::onCommited.Add(&owner, "count", [&](bool) { ++commits; });
+    engine.SendFocus(false);
+    EXPECT_EQ(commits, 0) << "losing focus before the boot ends commits nothing";
+    Frames(1, 0.4);  // the boot ends in this frame; the autosave counts from the next
+    ASSERT_TRUE(Vorn::Startup::loaded());
+    engine.TimeScale(0);  // a paused game still saves
+    std::vector<int> at;
+    for (int f = 1; f <= 9; ++f) {
+        Frames(1, 0.4);
+        if (commits > int(at.size())) at.push_back(f);
+    }
+    EXPECT_EQ(at, (std::vector<int>{3, 6, 9}));
+}
+
+TEST_F(SavesManagerTest, FocusLossPauseAndQuitCommitAfterTheBoot) {
+    Boot(/*withAutosave=*/true, 1000);
+    Frames(1);
+    int commits = 0, owner = 0;
+    Saves::onCommited.Add(&owner, "count", [&](bool) { ++commits; });
+    engine.SendFocus(true);
+    engine.SendPause(false);
+    EXPECT_EQ(commits, 0) << "regaining focus and resuming do nothing";
+    engine.SendFocus(false);
+    engine.SendPause(true);
+    engine.SendQuit();
+    EXPECT_EQ(commits, 3);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace Vorn {
+
+// The keys of the saved values.
+struct Key_Save {
+    static constexpr const char* test_count = "test";
+    static constexpr const char* ads_enabled = "ads";
+    static constexpr const char* last_time = "lt";
+    static constexpr const char* money = "money";
+    static constexpr const char* stage = "stage";
+    static constexpr const char* currentStageIndex = "currentStageIndex";
+};
+
+}  // namespace Vorn

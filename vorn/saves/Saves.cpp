@@ -1,0 +1,120 @@
+#include "vorn/saves/Saves.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/platform/PrefsStore.h"
+#include "vorn/core/Core.h"
+#include "vorn/core/Startup.h"
+#include "vorn/saves/SaveCreator.h"
+
+namespace Vorn {
+
+engine::Event<> Saves::onDeleted;
+engine::Event<bool> Saves::onCommited;
+Saves* Saves::instance = nullptr;
+
+bool Saves::Initialized() {
+    return instance && instance->supportedService() && instance->supportedService()->initialized();
+}
+
+SaveService* Saves::service() {
+    return instance ? dynamic_cast<SaveService*>(instance->supportedService()) : nullptr;
+}
+
+void Saves::OnInitialized() {
+    instance = this;
+    std::string text = service()->GetData();
+    Log(Core::Message::Initialized(managerName()) + " Data: \n" + text);
+    try {
+        Data::Load(text);
+    } catch (const engine::Error& e) {
+        // Play goes on from the defaults; the text that did not load stays where no commit
+        // writes, so nothing the player had is lost.
+        Data::Load("");
+        std::string key = KeepRejected(text);
+        engine::Log::Error(Core::Prefix(managerName()) + "The stored save does not load (" +
+                           e.what() +
+                           "); starting from the defaults. The rejected text is kept under the "
+                           "preferences key \"" +
+                           key + "\".");
+    }
+    SaveCreator::Create(_startValues, _globalParameters);
+}
+
+std::string Saves::KeepRejected(const std::string& text) {
+    auto& prefs = engine::Prefs();
+    std::string key = kRejectedKey;
+    for (int n = 2; prefs.HasKey(key); ++n)
+        key = std::string(kRejectedKey) + "_" + std::to_string(n);
+    prefs.SetString(key, text);
+    prefs.Flush();
+    return key;
+}
+
+void Saves::OnDestroyed() {
+    if (instance == this) instance = nullptr;
+}
+
+void Saves::Commit(OnCommited callback) {
+    SaveService* s = service();
+    if (!s)
+        throw engine::InvalidOperationError(Core::Prefix("Vorn Saves") +
+                                            "Commit before the saves are initialised.");
+    Saves* manager = instance;
+    s->Commit(Data::Get(), [manager, callback](bool success) {
+        if (callback) callback(success);
+        onCommited.Invoke(success);
+        if (instance == manager && manager)
+            manager->Log(success ? "Saves commited." : "Saves not commited.");
+    });
+}
+
+void Saves::Delete() {
+    if (!instance)
+        throw engine::InvalidOperationError(Core::Prefix("Vorn Saves") +
+                                            "Delete before the saves are initialised.");
+    reseting = true;
+    try {
+        SaveCreator::Create(instance->_startValues, instance->_globalParameters);
+    } catch (...) {
+        reseting = false;
+        throw;
+    }
+    reseting = false;
+    Saves* manager = instance;
+    Commit([manager](bool success) {
+        if (success && instance == manager) manager->Log("Saves deleted.");
+    });
+    onDeleted.Invoke();
+}
+
+void Saves::ResetForTests() {
+    instance = nullptr;
+    onDeleted.Clear();
+    onCommited.Clear();
+    SaveStore::ResetForTests();
+}
+
+void Autosave::OnFrame() {
+    if (!Startup::loaded()) return;
+    _timeToAutosave -= engine::Time::unscaledDeltaTime();
+    if (_timeToAutosave < 0) {
+        _timeToAutosave = _autosaveTimeInterval;
+        Saves::Commit();
+    }
+}
+
+void Autosave::OnFocus(bool hasFocus) {
+    if (!hasFocus) CommitIfBooted();
+}
+
+void Autosave::OnPause(bool paused) {
+    if (paused) CommitIfBooted();
+}
+
+void Autosave::CommitIfBooted() {
+    if (Startup::loaded()) Saves::Commit();
+}
+
+}  // namespace Vorn

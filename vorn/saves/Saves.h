@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "vorn/core/Manager.h"
+#include "vorn/saves/SaveService.h"
+#include "vorn/saves/SaveStore.h"
+#include "vorn/saves/StartSaveValues.h"
+
+namespace Vorn {
+
+// The saves manager: loads the save text at boot, creates every item with its default, and
+// commits the store's text to the chosen back-end on request.
+class Saves : public Manager, public SaveStore {
+public:
+    using OnCommited = std::function<void(bool success)>;
+    // The preferences key prefix under which a save text that did not load is kept.
+    static constexpr const char* kRejectedKey = "data_rejected";
+
+    static engine::Event<> onDeleted;
+    static engine::Event<bool> onCommited;
+
+    const StartSaveValues* _startValues = nullptr;
+    const SavedParameterKeys* _globalParameters = nullptr;
+
+    static Saves* instance;
+    static bool Initialized();
+    static void Commit(OnCommited onCommited = nullptr);
+    static void Delete();
+
+    std::string managerName() const override { return "Vorn Saves"; }
+
+    // Forgets the manager and every saved value (tests boot many times in one process).
+    static void ResetForTests();
+
+protected:
+    void OnInitialized() override;
+    void OnDestroyed() override;
+
+private:
+    static SaveService* service();
+    static std::string KeepRejected(const std::string& text);
+};
+
+// Commits the saves every few seconds of real time and when the application loses focus,
+// pauses or quits, once the boot has ended.
+class Autosave : public engine::Component {
+public:
+    float _autosaveTimeInterval = 1;
+    float _timeToAutosave = 0;
+
+protected:
+    void OnFirstFrame() override { _timeToAutosave = _autosaveTimeInterval; }
+    void OnFrame() override;
+    void OnFocus(bool hasFocus) override;
+    void OnPause(bool paused) override;
+    void OnQuit() override { CommitIfBooted(); }
+
+private:
+    static void CommitIfBooted();
+};
+
+}  // namespace Vorn
