@@ -1,10 +1,12 @@
 // The boot scene: the framework's long-lived objects and the start-up sequence. This file is
 // the scene's configuration; every value set here is a scene setting.
 #include "engine/core/SceneObject.h"
+#include "game/data/GameData.h"
 #include "game/scenes/GameScenes.h"
 #include "vorn/core/Environment.h"
 #include "vorn/core/Startup.h"
 #include "vorn/saves/Saves.h"
+#include "vorn/tables/GoogleTables.h"
 #include "vorn/time/Repeater.h"
 
 namespace game {
@@ -23,7 +25,8 @@ void BuildBootScene(engine::Engine& engine, const RunSettings& settings) {
     localPrefs._onlyEditor = false;
     saves._services = {&localPrefs};
     saves._debugLogs = true;
-    saves._globalParameters = nullptr;  // the game's parameter list, once it has one
+    saves._globalParameters = settings.data ? &settings.data->globalParameters : nullptr;
+    saves._startValues = settings.data ? &settings.data->startValues : nullptr;
     auto& autosave = savesObject.AddComponent<Vorn::Autosave>();
     autosave._autosaveTimeInterval = 1;
 
@@ -32,9 +35,14 @@ void BuildBootScene(engine::Engine& engine, const RunSettings& settings) {
 
     engine.CreateObject("RealTime", &vorn).AddComponent<Vorn::RealTime>();
 
+    // The data assets are already built from the stored tables; the table manager only
+    // serves a developer's refresh.
+    auto& tables = engine.CreateObject("GoogleTables", &vorn).AddComponent<Vorn::GoogleTables>();
+    if (settings.data) tables._loadables = settings.data->Loadables();
+
     // Created last, so every object it starts exists when it does.
     auto& startup = engine.CreateObject("Startup").AddComponent<Vorn::Startup>();
-    startup._initializables = {&environment, &saves, &repeater};
+    startup._initializables = {&environment, &saves, &repeater, &tables};
 }
 
 }  // namespace game

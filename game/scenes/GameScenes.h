@@ -7,8 +7,11 @@ namespace game {
 inline constexpr const char* kGameTitle = "Portal Horde";
 
 // What a run of the game is started with, beyond the scenes themselves.
+class GameData;
+
 struct RunSettings {
     bool testVersion = false;
+    GameData* data = nullptr;  // the game's data assets, built before the scenes
 };
 
 inline constexpr int kBootSceneIndex = 0;

@@ -1,0 +1,44 @@
+#include "game/data/GameData.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Errors.h"
+
+namespace game {
+
+GameData::GameData() {
+    upgrades.globalParameters = &globalParameters;
+}
+
+std::vector<Vorn::LoadableFromTable*> GameData::Loadables() {
+    return {&globalParameters, &enemies, &levels, &upgrades};
+}
+
+std::vector<std::string> GameData::TableKeys() {
+    return {Vorn::Key_Table::parameters_table, Vorn::Key_Table::enemies, Vorn::Key_Table::levels,
+            Vorn::Key_Table::upgrades_table, Vorn::Key_Table::localization_tables.front()};
+}
+
+void GameData::LoadFromDirectory(const std::filesystem::path& dir) {
+    std::map<std::string, Vorn::Table> tables;
+    Vorn::TableMap map;
+    for (const auto& key : TableKeys()) {
+        const auto file = dir / (key + ".csv");
+        std::ifstream in(file, std::ios::binary);
+        if (!in) throw engine::KeyNotFoundError("The table file " + file.string() + " is missing");
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string csv = text.str();
+        // A file kept in the repository ends with a line feed; the sheet's own text does not.
+        if (!csv.empty() && csv.back() == '\n') csv.pop_back();
+        Vorn::Table& table = tables[key];
+        table = Vorn::Table(key, "", "");
+        table.SetCsv(csv);
+        map[key] = &table;
+    }
+    for (auto* loadable : Loadables()) loadable->LoadData(map);
+}
+
+}  // namespace game

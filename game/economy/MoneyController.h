@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/ui/Text.h"
+#include "game/economy/Context.h"
+
+namespace game {
+
+// The player's money: the saved "money" item, shown in the money label.
+class MoneyController : public Context {
+public:
+    static MoneyController* instance;
+    engine::Text* moneyText = nullptr;
+
+    void Initialize() override;
+    void AddMoney(int32_t amount);
+    // Does not check the balance: callers ask CanBuy first.
+    void RemoveMoney(int32_t amount);
+    bool CanBuy(int32_t cost) const;
+    int32_t Balance() const;
+    // The short form of every sum shown: "999", "1.5K", "100K", "999K", "2.1B".
+    static std::string FormatMoney(int32_t amount);
+
+protected:
+    void OnDestroyed() override;
+
+private:
+    void UpdateText();
+};
+
+}  // namespace game
