@@ -10,6 +10,7 @@ PACKAGES=(
     libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev
+    libbox2d-dev
 )
 
 install_missing() {

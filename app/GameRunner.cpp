@@ -12,6 +12,7 @@
 #include "engine/platform/Http.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PrefsStore.h"
+#include "game/data/GameData.h"
 #include "game/scenes/GameScenes.h"
 #include "vorn/saves/SaveService.h"
 
@@ -57,6 +58,14 @@ int Run(const Options& options) {
         return 0;
     }
 
+    game::GameData data;
+    try {
+        data.LoadFromDirectory(engine::AssetsDirectory() / "tables");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "portal-horde: the game's tables do not load: %s\n", e.what());
+        return 1;
+    }
+
     engine::Random::Seed(options.seed.value_or(
         uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())));
     if (!options.headless)
@@ -74,7 +83,7 @@ int Run(const Options& options) {
             engine::Http().Poll();
             if (interrupted) engine.Quit();
         });
-        game::RegisterScenes(engine, game::RunSettings{options.testVersion});
+        game::RegisterScenes(engine, game::RunSettings{options.testVersion, &data});
         engine.LoadSceneNow(game::kBootSceneIndex);
 
         engine::FixedStepDriver driver(engine);
