@@ -24,21 +24,27 @@ void GoogleTables::ResetForTests() {
     onFailure_ = nullptr;
 }
 
-void GoogleTables::LoadData(std::function<void(bool)> success, std::function<void(const std::string&)> onFailure) {
-    if (!instance) throw engine::InvalidOperationError("GoogleTables: refresh before the table manager is initialised");
+void GoogleTables::LoadData(std::function<void(bool)> success,
+                            std::function<void(const std::string&)> onFailure) {
+    if (!instance)
+        throw engine::InvalidOperationError(
+            "GoogleTables: refresh before the table manager is initialised");
     onSuccess = std::move(success);
     onFailure_ = std::move(onFailure);
     instance->RequestData();
 }
 
 void GoogleTables::RequestData() {
+    // Every sheet is checked before any is asked for: a bad setting fetches nothing.
     tables.clear();
     for (auto& table : _tables) {
         if (tables.count(table.key()))
-            throw engine::DuplicateKeyError("GoogleTables: the sheet key \"" + table.key() + "\" is used twice");
+            throw engine::DuplicateKeyError("GoogleTables: the sheet key \"" + table.key() +
+                                            "\" is used twice");
+        table.CheckIdentifiers();
         tables[table.key()] = &table;
-        StartRoutine(table.RequestData());
     }
+    for (auto& table : _tables) StartRoutine(table.RequestData());
     StartRoutine(WaitData());
 }
 
@@ -63,7 +69,8 @@ engine::Routine GoogleTables::WaitData() {
     for (auto* loadable : _loadables) {
         try {
             if (loadable) loadable->LoadData(tables);
-        } catch (const engine::Error& e) {
+        } catch (const std::exception& e) {
+            // Any loader failure, not only ours, must reach the caller or it waits forever.
             fail(e.what());
         }
     }
@@ -91,7 +98,8 @@ std::vector<std::string> GoogleTables::GetTableNames() const {
 
 bool GoogleTables::OpenTableURL() const {
     int32_t index = GetTableIndex(_openTable);
-    if (index < 0) throw engine::IndexOutOfRangeError("GoogleTables: no sheet \"" + _openTable + "\"");
+    if (index < 0)
+        throw engine::IndexOutOfRangeError("GoogleTables: no sheet \"" + _openTable + "\"");
     return engine::OpenUrl(_tables[size_t(index)].checkUrl());
 }
 

@@ -28,7 +28,8 @@ public:
     // The refresh. A failure (a sheet that did not arrive, a loadable that does not accept its
     // table) ends it with an error logged and onSuccess not called; onFailure, when given,
     // hears the message (the developer tool uses it).
-    static void LoadData(std::function<void(bool)> success, std::function<void(const std::string&)> onFailure = nullptr);
+    static void LoadData(std::function<void(bool)> success,
+                         std::function<void(const std::string&)> onFailure = nullptr);
 
     int32_t GetTableIndex(const std::string& tableKey) const;
     std::vector<std::string> GetTableNames() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -23,6 +24,13 @@ public:
     // The service's base address (scheme and host); a setting, the same for every sheet.
     static const std::string& BaseUrl();
     static void BaseUrl(std::string url);
+    // Limits of every fetch, the same for every sheet.
+    struct FetchLimits {
+        double timeoutSeconds = 30;
+        size_t maxBytes = 16u << 20;
+        int maxRedirects = 10;
+    };
+    static FetchLimits& Limits();
     static std::string checkUrlTemplate();
     static std::string loadUrlTemplate();
 
@@ -36,8 +44,9 @@ public:
 
     std::string checkUrl() const;
     std::string loadUrl() const;
-    // Throws engine::FormatError naming the sheet when an identifier holds anything but
-    // letters, digits, '-' and '_', so no setting can change which address is asked.
+    // Throws engine::FormatError naming the sheet when the key or an identifier is empty or
+    // holds anything but ASCII letters, digits, '-' and '_', so no setting can change which
+    // address is asked (or, for the key, which file a tool writes).
     void CheckIdentifiers() const;
 
     bool HasCells() const { return cells_.has_value(); }
