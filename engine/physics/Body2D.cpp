@@ -1,0 +1,227 @@
+#include "engine/physics/Body2D.h"
+
+#include <numbers>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Box2DNative.h"
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+namespace {
+
+constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
+
+b2BodyType ToB2Type(BodyType type) {
+    switch (type) {
+        case BodyType::Static:
+            return b2_staticBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Dynamic:
+            break;
+    }
+    return b2_dynamicBody;
+}
+
+}  // namespace
+
+Body2D::Body2D(const BodySettings& settings)
+    : type_(settings.type),
+      linearDamping_(settings.linearDamping),
+      density_(settings.density),
+      mass_(settings.mass),
+      fixedRotation_(settings.fixedRotation) {}
+
+Body2D::~Body2D() {
+    DestroyNative();
+}
+
+void Body2D::OnCreated() {
+    world_ = &PhysicsWorld::Of(GetEngine());
+    b2BodyDef def;
+    def.type = ToB2Type(type_);
+    def.position = ToB2(Object().Position());
+    def.angle = Object().Rotation() * kRadiansPerDegree;
+    if (type_ != BodyType::Static) def.linearVelocity = ToB2(velocity_);
+    def.linearDamping = linearDamping_;
+    def.fixedRotation = fixedRotation_;
+    def.enabled = false;  // until OnEnabled
+    native_ = world_->native_->world.CreateBody(&def);
+    world_->Add(*this);
+    MarkSynced();
+    // Colliders enabled before the body existed join it now.
+    for (Collider2D* c : Object().GetComponents<Collider2D>())
+        if (c->wanted_ && !c->body_) c->Attach(*this);
+    ApplyMass();
+}
+
+void Body2D::OnEnabled() {
+    live_ = true;
+    if (!native_) return;
+    b2Body* b = AsBody(native_);
+    // The object may have moved while the body was out of the world.
+    b->SetTransform(ToB2(Object().Position()), b->GetAngle());
+    MarkSynced();
+    b->SetEnabled(true);
+    if (type_ != BodyType::Static) b->SetAwake(true);
+}
+
+void Body2D::OnDisabled() {
+    live_ = false;
+    if (native_) AsBody(native_)->SetEnabled(false);
+}
+
+void Body2D::OnDestroyed() {
+    DestroyNative();
+}
+
+void Body2D::DestroyNative() {
+    if (!native_) return;
+    b2Body* b = AsBody(native_);
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        ColliderOf(f)->fixture_ = nullptr;
+        ColliderOf(f)->body_ = nullptr;
+    }
+    world_->Remove(*this);
+    world_->native_->world.DestroyBody(b);
+    native_ = nullptr;
+    world_ = nullptr;
+}
+
+void Body2D::ApplyMass() {
+    if (!native_) return;
+    b2Body* b = AsBody(native_);
+    b->ResetMassData();
+    if (mass_ <= 0 || type_ != BodyType::Dynamic) return;
+    b2MassData data;
+    b->GetMassData(&data);
+    if (data.mass > 0) data.I *= mass_ / data.mass;
+    data.mass = mass_;
+    b->SetMassData(&data);
+}
+
+void Body2D::MarkSynced() {
+    synced_ = Object().Position();
+    if (!native_) return;
+    bodyAt_ = FromB2(AsBody(native_)->GetPosition());
+    angleAt_ = AsBody(native_)->GetAngle();
+}
+
+void Body2D::PullFromObject() {
+    Vec2 at = Object().Position();
+    if (at == synced_) return;
+    b2Body* b = AsBody(native_);
+    b->SetTransform(ToB2(at), b->GetAngle());
+    if (type_ != BodyType::Static) b->SetAwake(true);
+    synced_ = at;
+    bodyAt_ = FromB2(b->GetPosition());
+}
+
+void Body2D::PushToObject() {
+    b2Body* b = AsBody(native_);
+    Vec2 at = FromB2(b->GetPosition());
+    float angle = b->GetAngle();
+    if (at == bodyAt_ && angle == angleAt_) return;
+    SceneObject& o = Object();
+    o.Position(at);
+    if (angle != angleAt_) {
+        float parent = o.Parent() ? o.Parent()->Rotation() : 0;
+        o.LocalRotation(angle / kRadiansPerDegree - parent);
+    }
+    bodyAt_ = at;
+    angleAt_ = angle;
+    // Read back: the parent's transform may round, and that must not count as a direct move.
+    synced_ = o.Position();
+}
+
+void Body2D::Type(BodyType type) {
+    if (type_ == type) return;
+    type_ = type;
+    if (!native_) return;
+    AsBody(native_)->SetType(ToB2Type(type));
+    ApplyMass();
+}
+
+Vec2 Body2D::Velocity() const {
+    if (native_) return FromB2(AsBody(native_)->GetLinearVelocity());
+    return type_ == BodyType::Static ? Vec2{} : velocity_;
+}
+
+void Body2D::Velocity(Vec2 velocity) {
+    velocity_ = velocity;
+    if (native_ && type_ != BodyType::Static) AsBody(native_)->SetLinearVelocity(ToB2(velocity));
+}
+
+Vec2 Body2D::Position() const {
+    if (native_) return FromB2(AsBody(native_)->GetPosition());
+    return Object().Position();
+}
+
+void Body2D::Position(Vec2 position) {
+    Object().Position(position);
+    if (native_) {
+        b2Body* b = AsBody(native_);
+        b->SetTransform(ToB2(position), b->GetAngle());
+    }
+    MarkSynced();
+}
+
+void Body2D::MovePosition(Vec2 position) {
+    Position(position);
+    if (native_ && type_ != BodyType::Static) AsBody(native_)->SetAwake(true);
+}
+
+void Body2D::LinearDamping(float damping) {
+    linearDamping_ = damping;
+    if (native_) AsBody(native_)->SetLinearDamping(damping);
+}
+
+void Body2D::Density(float density) {
+    density_ = density;
+    if (!native_) return;
+    for (b2Fixture* f = AsBody(native_)->GetFixtureList(); f; f = f->GetNext())
+        f->SetDensity(density);
+    ApplyMass();
+}
+
+float Body2D::Mass() const {
+    if (native_) return AsBody(native_)->GetMass();
+    return type_ == BodyType::Dynamic ? mass_ : 0;
+}
+
+void Body2D::Mass(float mass) {
+    mass_ = mass > 0 ? mass : 0;
+    ApplyMass();
+}
+
+void Body2D::FixedRotation(bool fixed) {
+    fixedRotation_ = fixed;
+    if (!native_) return;
+    AsBody(native_)->SetFixedRotation(fixed);
+    ApplyMass();
+}
+
+bool Body2D::IsAwake() const {
+    return native_ && AsBody(native_)->IsAwake();
+}
+
+void Body2D::WakeUp() {
+    if (native_ && type_ != BodyType::Static) AsBody(native_)->SetAwake(true);
+}
+
+bool Body2D::Simulated() const {
+    return native_ && live_;
+}
+
+Collider2D* Body2D::GetCollider() const {
+    return Object().GetComponent<Collider2D>();
+}
+
+Body2D& AddCircleBody(SceneObject& object, const BodySettings& settings, float radius,
+                      Vec2 offset) {
+    auto& body = object.AddComponent<Body2D>(settings);
+    object.AddComponent<CircleCollider2D>(radius, offset).Layer(settings.layer);
+    return body;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+// Internal to engine/physics: the only header that includes the library.
+
+#include <box2d/box2d.h>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+inline b2Vec2 ToB2(Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vec2 FromB2(b2Vec2 v) {
+    return {v.x, v.y};
+}
+inline b2Body* AsBody(void* native) {
+    return static_cast<b2Body*>(native);
+}
+inline b2Fixture* AsFixture(void* native) {
+    return static_cast<b2Fixture*>(native);
+}
+inline Collider2D* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
+
+struct PhysicsWorld::Native {
+    // Box2D's own filter has 16 category bits; we have 32 layers and a matrix.
+    struct LayerFilter : b2ContactFilter {
+        explicit LayerFilter(const PhysicsWorld& owner) : world(owner) {}
+        bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+            return world.collides_[ColliderOf(a)->Layer()] &
+                   PhysicsLayers::Bit(ColliderOf(b)->Layer());
+        }
+        const PhysicsWorld& world;
+    };
+
+    explicit Native(const PhysicsWorld& owner) : world(b2Vec2(0, 0)), filter(owner) {
+        world.SetContactFilter(&filter);
+        world.SetAllowSleeping(true);
+    }
+
+    b2World world;
+    LayerFilter filter;
+};
+
+}  // namespace engine

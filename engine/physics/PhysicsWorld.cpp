@@ -1,0 +1,205 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Body2D.h"
+#include "engine/physics/Box2DNative.h"
+
+namespace engine {
+namespace {
+
+// Engines do not know their worlds, so each engine's world is found here. The engine owns it
+// through its physics system, whose destruction removes the entry before the address can be
+// reused by another engine. Never destroyed, so an engine outliving static destruction is safe.
+std::unordered_map<const Engine*, PhysicsWorld*>& Registry() {
+    static auto* registry = new std::unordered_map<const Engine*, PhysicsWorld*>();
+    return *registry;
+}
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+    auto& registry = Registry();
+    if (auto it = registry.find(&engine); it != registry.end()) return *it->second;
+    std::shared_ptr<PhysicsWorld> world(new PhysicsWorld(engine));
+    registry[&engine] = world.get();
+    engine.AddSystem(FramePhase::Physics,
+                     [world](const FrameTime& time) { world->Step(float(time.deltaTime)); });
+    return *world;
+}
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(&engine), native_(std::make_unique<Native>(*this)) {
+    std::fill(std::begin(collides_), std::end(collides_), PhysicsLayers::All);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    auto& registry = Registry();
+    if (auto it = registry.find(engine_); it != registry.end() && it->second == this)
+        registry.erase(it);
+    // Bodies outliving their world (not expected: the engine destroys its scenes first) are
+    // cut loose rather than left pointing into freed memory.
+    for (Body2D* body : bodies_) {
+        for (b2Fixture* f = AsBody(body->native_)->GetFixtureList(); f; f = f->GetNext()) {
+            ColliderOf(f)->fixture_ = nullptr;
+            ColliderOf(f)->body_ = nullptr;
+        }
+        body->native_ = nullptr;
+        body->world_ = nullptr;
+        body->slot_ = SIZE_MAX;
+    }
+}
+
+void PhysicsWorld::Add(Body2D& body) {
+    body.slot_ = bodies_.size();
+    bodies_.push_back(&body);
+}
+
+void PhysicsWorld::Remove(Body2D& body) {
+    if (body.slot_ >= bodies_.size() || bodies_[body.slot_] != &body) return;
+    bodies_[body.slot_] = bodies_.back();
+    bodies_[body.slot_]->slot_ = body.slot_;
+    bodies_.pop_back();
+    body.slot_ = SIZE_MAX;
+}
+
+void PhysicsWorld::Step(float deltaTime) {
+    for (Body2D* body : bodies_)
+        if (body->live_) body->PullFromObject();
+    if (!(deltaTime > 0)) return;
+    Advance(deltaTime);
+    for (Body2D* body : bodies_)
+        if (body->live_ && body->type_ != BodyType::Static) body->PushToObject();
+}
+
+void PhysicsWorld::Advance(float dt) {
+    const auto& s = settings_;
+    if (s.fixedTimeStep <= 0) {
+        native_->world.Step(dt, s.velocityIterations, s.positionIterations);
+        return;
+    }
+    carried_ += dt;
+    // A frame of exactly one sub-step must not lose it to rounding.
+    constexpr double kSlack = 1e-7;
+    int steps = 0;
+    while (carried_ + kSlack >= s.fixedTimeStep && steps < std::max(1, s.maxSubSteps)) {
+        native_->world.Step(s.fixedTimeStep, s.velocityIterations, s.positionIterations);
+        carried_ -= s.fixedTimeStep;
+        ++steps;
+    }
+    carried_ = std::fmod(std::max(0.0, carried_), double(s.fixedTimeStep));
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius,
+                                                        uint32_t layerMask) const {
+    std::vector<Collider2D*> found;
+    if (!(radius >= 0) || layerMask == 0) return found;
+
+    struct Query : b2QueryCallback {
+        bool ReportFixture(b2Fixture* fixture) override {
+            fixtures.push_back(fixture);
+            return true;
+        }
+        std::vector<b2Fixture*> fixtures;
+    } query;
+    b2AABB box;
+    box.lowerBound = ToB2(center - Vec2{radius, radius});
+    box.upperBound = ToB2(center + Vec2{radius, radius});
+    native_->world.QueryAABB(&query, box);
+
+    struct Hit {
+        float distanceSqr;
+        Collider2D* collider;
+    };
+    std::vector<Hit> hits;
+    for (b2Fixture* f : query.fixtures) {
+        Collider2D* c = ColliderOf(f);
+        if (!(layerMask & PhysicsLayers::Bit(c->Layer())) || !c->OverlapsCircle(center, radius))
+            continue;
+        hits.push_back({(c->WorldCenter() - center).SqrLength(), c});
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        if (a.distanceSqr != b.distanceSqr) return a.distanceSqr < b.distanceSqr;
+        return a.collider->Order() < b.collider->Order();
+    });
+    found.reserve(hits.size());
+    for (const Hit& h : hits) found.push_back(h.collider);
+    return found;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
+                                                uint32_t layerMask) const {
+    float length = direction.Length();
+    if (!(distance > 0) || !(length > 1e-12f) || layerMask == 0) return std::nullopt;
+    distance = std::min(distance, kMaxRayDistance);
+    Vec2 end = origin + direction / length * distance;
+
+    struct Cast : b2RayCastCallback {
+        float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                            float fraction) override {
+            Collider2D* c = ColliderOf(fixture);
+            if (!(mask & PhysicsLayers::Bit(c->Layer()))) return -1;  // skip, keep going
+            if (!best || fraction < best->fraction ||
+                (fraction == best->fraction && c->Order() < best->collider->Order()))
+                best = RaycastHit{c, FromB2(point), FromB2(normal), fraction, 0};
+            return fraction;  // only closer hits from now on (equal ones still come)
+        }
+        uint32_t mask = 0;
+        std::optional<RaycastHit> best;
+    } cast;
+    cast.mask = layerMask;
+    native_->world.RayCast(&cast, ToB2(origin), ToB2(end));
+    if (cast.best) cast.best->distance = cast.best->fraction * distance;
+    return cast.best;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    PhysicsLayers::Check(layerA);
+    PhysicsLayers::Check(layerB);
+    uint32_t a = PhysicsLayers::Bit(layerA), b = PhysicsLayers::Bit(layerB);
+    if (ignore) {
+        collides_[layerA] &= ~b;
+        collides_[layerB] &= ~a;
+    } else {
+        collides_[layerA] |= b;
+        collides_[layerB] |= a;
+    }
+    RefilterAll();
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    PhysicsLayers::Check(layerA);
+    PhysicsLayers::Check(layerB);
+    return !(collides_[layerA] & PhysicsLayers::Bit(layerB));
+}
+
+void PhysicsWorld::RefilterAll() {
+    for (b2Body* b = native_->world.GetBodyList(); b; b = b->GetNext()) {
+        if (!b->GetFixtureList()) continue;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+        // Contacts between two sleepers are never updated: a newly allowed pair must wake.
+        if (b->GetType() != b2_staticBody) b->SetAwake(true);
+    }
+}
+
+size_t PhysicsWorld::AwakeBodyCount() const {
+    size_t awake = 0;
+    for (const Body2D* body : bodies_)
+        if (body->live_ && AsBody(body->native_)->IsAwake()) ++awake;
+    return awake;
+}
+
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius,
+                                                     uint32_t layerMask) {
+    return PhysicsWorld::Of(Engine::Current()).OverlapCircleAll(center, radius, layerMask);
+}
+
+std::optional<RaycastHit> Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance,
+                                             uint32_t layerMask) {
+    return PhysicsWorld::Of(Engine::Current()).Raycast(origin, direction, distance, layerMask);
+}
+
+}  // namespace engine

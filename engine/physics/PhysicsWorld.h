@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicsLayers.h"
+
+namespace engine {
+
+class Engine;
+class Body2D;
+class Collider2D;
+
+struct PhysicsSettings {
+    int velocityIterations = 8;
+    int positionIterations = 3;
+    // Above 0: the world advances in steps of this many seconds, carrying what is left of a
+    // frame into the next one. 0: one step of the frame's own delta.
+    float fixedTimeStep = 0;
+    // Sub-steps per frame at most; time beyond is dropped, so one long frame cannot snowball.
+    int maxSubSteps = 8;
+};
+
+struct RaycastHit {
+    Collider2D* collider = nullptr;
+    Vec2 point;
+    Vec2 normal;
+    float fraction = 0;  // of the cast distance
+    float distance = 0;
+};
+
+// The 2D world of one engine: zero gravity, stepped once a frame in the engine's physics
+// phase with the frame's scaled delta (a zero delta does not step). Before a step, bodies whose
+// scene objects were moved directly are moved to them; after it, scene objects follow their
+// bodies.
+class PhysicsWorld {
+public:
+    // The engine's world, made on first use; it goes when the engine goes.
+    static PhysicsWorld& Of(Engine& engine);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    PhysicsSettings& Settings() { return settings_; }
+    const PhysicsSettings& Settings() const { return settings_; }
+
+    // What the frame does: carries direct object moves to the bodies, advances the world by
+    // deltaTime seconds (sub-stepped if the settings say so) and moves the objects after.
+    void Step(float deltaTime);
+
+    // Every collider on the mask's layers whose shape overlaps the circle, touching included.
+    // Triggers count. Ordered by the distance from the centre to the collider's centre, then
+    // by the colliders' creation order, so equal inputs give equal results.
+    std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius,
+                                              uint32_t layerMask = PhysicsLayers::All) const;
+    // The closest collider on the mask's layers that the ray enters within distance (an
+    // infinite distance reaches kMaxRayDistance). A collider containing the ray's start is not
+    // reported; one whose edge the start lies on is reported only when the ray heads inwards.
+    // Equal fractions go to the earlier created collider. A zero direction or distance hits
+    // nothing.
+    std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance,
+                                      uint32_t layerMask = PhysicsLayers::All) const;
+    static constexpr float kMaxRayDistance = 1e6f;
+
+    // The collision matrix: by default every layer collides with every layer.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
+    size_t BodyCount() const { return bodies_.size(); }
+    size_t AwakeBodyCount() const;
+    Engine& GetEngine() const { return *engine_; }
+
+private:
+    friend class Body2D;
+    friend class Collider2D;
+    struct Native;
+
+    explicit PhysicsWorld(Engine& engine);
+    void Add(Body2D& body);
+    void Remove(Body2D& body);
+    void Advance(float dt);
+    void RefilterAll();
+
+    Engine* engine_;
+    std::unique_ptr<Native> native_;
+    PhysicsSettings settings_;
+    std::vector<Body2D*> bodies_;
+    uint32_t collides_[PhysicsLayers::Count];  // row per layer: the layers it collides with
+    double carried_ = 0;                       // sub-step time left from earlier frames
+};
+
+// Queries on the current engine's world, for game code.
+struct Physics2D {
+    static std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius,
+                                                     uint32_t layerMask = PhysicsLayers::All);
+    static std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance,
+                                             uint32_t layerMask = PhysicsLayers::All);
+};
+
+}  // namespace engine
