@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/SkeletonData.h"
+#include "engine/core/Math.h"
+#include "engine/render/Vertex.h"
+
+namespace engine {
+
+// One posed instance of a SkeletonData: the current local values of its bones, their world
+// transforms, and its slots' colours and attachments. "World" here is skeleton space: the
+// scene object carrying the skeleton places it in the scene.
+class Skeleton {
+public:
+    struct Bone {
+        const BoneData* data = nullptr;
+        int parent = -1;
+        float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
+        // Skeleton space, set by UpdateWorldTransform: the point p of the bone's space is at
+        // (a p.x + b p.y + worldX, c p.x + d p.y + worldY).
+        float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
+
+        Vec2 LocalToWorld(Vec2 p) const {
+            return {a * p.x + b * p.y + worldX, c * p.x + d * p.y + worldY};
+        }
+        float WorldRotation() const;  // degrees, of the bone's x axis
+    };
+    struct Slot {
+        const SlotData* data = nullptr;
+        int bone = 0;
+        Color color = Color::White();
+        std::string attachmentName;              // empty for none
+        const Attachment* attachment = nullptr;  // as the current skin resolves the name
+    };
+
+    explicit Skeleton(std::shared_ptr<const SkeletonData> data);
+
+    const SkeletonData& Data() const { return *data_; }
+    const std::shared_ptr<const SkeletonData>& SharedData() const { return data_; }
+    std::vector<Bone>& Bones() { return bones_; }
+    const std::vector<Bone>& Bones() const { return bones_; }
+    std::vector<Slot>& Slots() { return slots_; }
+    const std::vector<Slot>& Slots() const { return slots_; }
+    Bone* FindBone(std::string_view name);
+    Slot* FindSlot(std::string_view name);
+
+    // Dresses the skeleton: attachment names resolve in this skin first, then in "default".
+    // KeyNotFoundError naming the skin when the data has none of that name.
+    void SetSkin(std::string_view name);
+    // The skin worn, or null for the default skin alone.
+    const Skin* GetSkin() const { return skin_; }
+    // Shows `attachment` (empty: nothing) in the slot; a name no skin holds shows nothing.
+    void SetAttachment(Slot& slot, std::string_view attachment);
+    void SetAttachment(std::string_view slot, std::string_view attachment);
+    const Attachment* ResolveAttachment(int slot, std::string_view name) const;
+
+    void SetBonesToSetupPose();
+    void SetSlotsToSetupPose();  // colours and attachments
+    void SetToSetupPose();
+    void UpdateWorldTransform();
+
+    // Appends every shown attachment, back to front, as coloured triangles in skeleton space
+    // (three vertices a triangle). Colours are color × slot × attachment; fully transparent
+    // slots are left out. Uses the world transforms of the last UpdateWorldTransform.
+    void BuildMesh(std::vector<Vertex>& out) const;
+
+    // Applied above the root bones, with the skin's scale; negative scaleX mirrors.
+    float scaleX = 1, scaleY = 1;
+    Color color = Color::White();
+
+private:
+    std::shared_ptr<const SkeletonData> data_;
+    const Skin* skin_ = nullptr;
+    std::vector<Bone> bones_;
+    std::vector<Slot> slots_;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/anim/SkeletonAnimation.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const SkeletonData> data)
+    : skeleton_(data), state_(data) {}
+
+void SkeletonAnimation::SetData(std::shared_ptr<const SkeletonData> data) {
+    const float timeScale = state_.TimeScale();
+    skeleton_ = Skeleton(data);
+    state_ = AnimationState(data);
+    state_.TimeScale(timeScale);
+    Refresh();
+}
+
+void SkeletonAnimation::Refresh() {
+    state_.Apply(skeleton_);
+    skeleton_.UpdateWorldTransform();
+}
+
+void SkeletonAnimation::Advance(float deltaTime) {
+    state_.Update(deltaTime);
+    Refresh();
+}
+
+void SkeletonAnimation::OnFrame() {
+    Advance(float(GetEngine().Time().deltaTime));
+}
+
+void SkeletonAnimation::BuildWorldMesh(std::vector<Vertex>& out) const {
+    if (!visible) return;
+    const size_t first = out.size();
+    skeleton_.BuildMesh(out);
+    const Color tint = color();
+    const SceneObject& o = Object();
+    for (size_t i = first; i < out.size(); ++i) {
+        Vertex& v = out[i];
+        v.position = o.TransformPoint(v.position);
+        v.color = {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a};
+    }
+}
+
+}  // namespace engine
