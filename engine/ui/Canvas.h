@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Engine;
+
+// A surface the interface is drawn on: its object's rect and everything below it, down to the
+// next canvas. A root canvas (on a rect without a parent rect) fills the screen and sets the
+// units of its tree; a canvas lower down (a panel's own) takes its units from the root.
+// Switching the component off hides its tree and that of every canvas below it: nothing there
+// is drawn or hit. Canvases with a higher sortingOrder are drawn above the others; at equal
+// orders, a canvas below another is drawn above it, and otherwise the later one in the
+// hierarchy is.
+class Canvas : public Component {
+public:
+    enum class ScaleMode {
+        ConstantPixelSize,    // scaleFactor screen pixels per unit
+        ScaleWithScreenSize,  // the reference resolution fitted to the screen by screenMatchMode
+    };
+    enum class ScreenMatchMode {
+        MatchWidthOrHeight,  // a blend of width and height fit by matchWidthOrHeight
+        Shrink,              // the reference fits inside the screen (the smaller fit)
+        Expand,              // the reference covers the screen (the larger fit)
+    };
+
+    // Screen pixels per canvas unit of this canvas's tree.
+    float ScaleFactor() const;
+    // The root canvas of this one's tree (itself for a root).
+    Canvas* rootCanvas() const;
+    bool isRootCanvas() const { return rootCanvas() == this; }
+    // Enabled and active, and every canvas above it enabled.
+    bool IsDrawn() const;
+
+    // The live canvases of an engine, in no particular order.
+    static std::vector<Canvas*> All(const Engine& engine);
+
+    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    Vec2 referenceResolution{1080, 1920};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    float matchWidthOrHeight = 0;  // 0 fits the width, 1 the height; blended geometrically
+    float scaleFactor = 1;         // for ConstantPixelSize
+    int sortingOrder = 0;
+
+    ~Canvas() override;
+
+protected:
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/ui/ScrollRect.h"
+
+#include <optional>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+// A rect's corners in the local space of another rect (its parent, typically).
+std::optional<Rect> RectIn(const RectTransform& rect, const RectTransform& space) {
+    Rect r = rect.rect();
+    auto a = space.CanvasToLocal(rect.LocalToCanvas(r.min()));
+    auto b = space.CanvasToLocal(rect.LocalToCanvas(r.max()));
+    if (!a || !b) return std::nullopt;
+    return Rect::MinMax(*a, *b);
+}
+
+// How far to move content along one axis so it stays over the viewport.
+float Correction(float cMin, float cMax, float vMin, float vMax, bool keepToMax) {
+    if (cMax - cMin <= vMax - vMin) return keepToMax ? vMax - cMax : vMin - cMin;
+    if (cMax < vMax) return vMax - cMax;
+    if (cMin > vMin) return vMin - cMin;
+    return 0;
+}
+
+}  // namespace
+
+void ScrollRect::Drag(Vec2 fromScreen, Vec2 toScreen) {
+    RectTransform* c = content_.Get();
+    RectTransform* space = c ? c->ParentRect() : nullptr;
+    if (!space) return;
+    auto a = space->ScreenToLocal(fromScreen);
+    auto b = space->ScreenToLocal(toScreen);
+    if (!a || !b) return;
+    Vec2 d = *b - *a;
+    c->anchoredPosition(c->anchoredPosition() + Vec2{horizontal ? d.x : 0, vertical ? d.y : 0});
+    Clamp();
+}
+
+void ScrollRect::Clamp() {
+    RectTransform* c = content_.Get();
+    RectTransform* space = c ? c->ParentRect() : nullptr;
+    RectTransform* viewport = Object().GetComponent<RectTransform>();
+    if (!space || !viewport) return;
+    auto cr = RectIn(*c, *space);
+    auto vr = RectIn(*viewport, *space);
+    if (!cr || !vr) return;
+    Vec2 offset;
+    if (horizontal) offset.x = Correction(cr->x, cr->max().x, vr->x, vr->max().x, false);
+    if (vertical) offset.y = Correction(cr->y, cr->max().y, vr->y, vr->max().y, true);
+    c->anchoredPosition(c->anchoredPosition() + offset);
+}
+
+}  // namespace engine
