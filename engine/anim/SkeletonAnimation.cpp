@@ -19,6 +19,16 @@ void SkeletonAnimation::SetData(std::shared_ptr<const SkeletonData> data) {
 void SkeletonAnimation::Refresh() {
     state_.Apply(skeleton_);
     skeleton_.UpdateWorldTransform();
+    posed_ = true;
+}
+
+const Skeleton& SkeletonAnimation::Posed() const {
+    if (!posed_) {
+        state_.Apply(skeleton_);
+        skeleton_.UpdateWorldTransform();
+        posed_ = true;
+    }
+    return skeleton_;
 }
 
 void SkeletonAnimation::Advance(float deltaTime) {
@@ -27,13 +37,14 @@ void SkeletonAnimation::Advance(float deltaTime) {
 }
 
 void SkeletonAnimation::OnFrame() {
-    Advance(float(GetEngine().Time().deltaTime));
+    state_.Update(float(GetEngine().Time().deltaTime));
+    posed_ = false;
 }
 
 void SkeletonAnimation::BuildWorldMesh(std::vector<Vertex>& out) const {
     if (!visible) return;
     const size_t first = out.size();
-    skeleton_.BuildMesh(out);
+    Posed().BuildMesh(out);
     const Color tint = color();
     const SceneObject& o = Object();
     for (size_t i = first; i < out.size(); ++i) {

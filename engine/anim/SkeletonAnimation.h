@@ -16,8 +16,10 @@ class SkeletonAnimation : public Renderer {
 public:
     explicit SkeletonAnimation(std::shared_ptr<const SkeletonData> data);
 
+    // The skeleton as last posed; Posed() brings it up to the state's time first.
     Skeleton& skeleton() { return skeleton_; }
     const Skeleton& skeleton() const { return skeleton_; }
+    const Skeleton& Posed() const;
     AnimationState& state() { return state_; }
     const AnimationState& state() const { return state_; }
 
@@ -28,8 +30,11 @@ public:
     // Poses the skeleton from the state now, without advancing time: after a skin or
     // animation change, so the change shows in the same frame.
     void Refresh();
-    // Advances the state by deltaTime seconds and poses the skeleton (what a frame does).
+    // Advances the state by deltaTime seconds and poses the skeleton.
     void Advance(float deltaTime);
+    // Marks the pose as behind the state: it is brought up to date when drawn or asked for,
+    // so skeletons nobody looks at (a headless run) cost only their clocks.
+    void Invalidate() { posed_ = false; }
 
     // The skeleton's triangles placed in the world by the object's transform, tinted by
     // color(). Appends; nothing while not visible.
@@ -39,8 +44,9 @@ protected:
     void OnFrame() override;
 
 private:
-    Skeleton skeleton_;
+    mutable Skeleton skeleton_;
     AnimationState state_;
+    mutable bool posed_ = false;
 };
 
 }  // namespace engine

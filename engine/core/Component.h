@@ -12,7 +12,7 @@ class SceneObject;
 //   OnCreated      once, when the component first exists on an object active in the hierarchy
 //   OnEnabled      each time it becomes enabled and active (right after OnCreated the first time)
 //   OnFirstFrame   once, before its first OnFrame, in the frame after it was created
-//   OnFrame        every frame while enabled and active
+//   OnFrame        every frame while enabled and active (components without one cost nothing)
 //   OnDisabled     each time it stops being enabled and active
 //   OnDestroyed    once, when destroyed (only if OnCreated ran)
 //   OnFocus, OnPause, OnQuit: the application's notices, sent to enabled, active components.
@@ -43,7 +43,9 @@ protected:
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnFirstFrame() {}
-    virtual void OnFrame() {}
+    // The base version marks the component as having no each-frame work, and the engine stops
+    // calling it: overrides must not call it.
+    virtual void OnFrame() { noFrameHook_ = true; }
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
     virtual void OnFocus(bool /*hasFocus*/) {}
@@ -61,8 +63,11 @@ private:
     bool started_ = false;  // OnFirstFrame has run
     bool destroying_ = false;
     bool heldBack_ = false;  // attached during a build; hooks wait for its end
+    bool noFrameHook_ = false;
     size_t routineCount_ = 0;
-    size_t slot_ = SIZE_MAX;  // index in the engine's component list
+    size_t slot_ = SIZE_MAX;       // index in the engine's component list
+    size_t frameSlot_ = SIZE_MAX;  // index in the list of components with each-frame work
+    size_t startSlot_ = SIZE_MAX;  // index in the list of components whose first frame is due
     uint64_t createdFrame_ = 0;
 };
 

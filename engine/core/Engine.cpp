@@ -120,6 +120,8 @@ void Engine::Build(const std::function<void()>& build) {
 void Engine::OnComponentAttached(Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
+    c.frameSlot_ = framed_.size();
+    framed_.push_back(&c);
     ++liveComponents_;
     if (buildDepth_ > 0) {
         c.heldBack_ = true;
@@ -149,6 +151,8 @@ void Engine::Guard(Component&, const char* hook, const std::function<void()>& fn
 void Engine::RunCreated(Component& c) {
     c.created_ = true;
     c.createdFrame_ = time_.frameCount;
+    c.startSlot_ = starting_.size();
+    starting_.push_back(&c);
     GuardHook("OnCreated", [&] { c.OnCreated(); });
 }
 
@@ -209,6 +213,13 @@ void Engine::TearDown(Component& c) {
         --liveComponents_;
         needsCompact_ = true;
     }
+    if (c.frameSlot_ < framed_.size() && framed_[c.frameSlot_] == &c) {
+        framed_[c.frameSlot_] = nullptr;
+        ++framedHoles_;
+    }
+    if (c.startSlot_ < starting_.size() && starting_[c.startSlot_] == &c)
+        starting_[c.startSlot_] = nullptr;
+    c.frameSlot_ = c.startSlot_ = SIZE_MAX;
 }
 
 void Engine::TearDown(SceneObject& o) {
@@ -257,7 +268,21 @@ void Engine::DestroyScene(std::unique_ptr<Scene>& scene) {
     scene->roots_.clear();
 }
 
+void Engine::CompactList(std::vector<Component*>& list, size_t Component::*slot) {
+    size_t out = 0;
+    for (Component* c : list) {
+        if (!c) continue;
+        c->*slot = out;
+        list[out++] = c;
+    }
+    list.resize(out);
+}
+
 void Engine::CompactComponents() {
+    if (framedHoles_ > 64 && framedHoles_ * 4 > framed_.size()) {
+        CompactList(framed_, &Component::frameSlot_);
+        framedHoles_ = 0;
+    }
     if (!needsCompact_) return;
     size_t out = 0;
     for (size_t i = 0; i < components_.size(); ++i) {
@@ -294,17 +319,29 @@ void Engine::Step(double realDelta) {
 
 void Engine::RunFrameHooks() {
     const uint64_t frame = time_.frameCount;
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->live_ || c->started_ || c->destroying_ || c->createdFrame_ >= frame) continue;
+    const size_t starts = starting_.size();
+    for (size_t i = 0; i < starts; ++i) {
+        Component* c = starting_[i];
+        if (!c || !c->live_ || c->destroying_ || c->createdFrame_ >= frame) continue;
+        starting_[i] = nullptr;
+        c->startSlot_ = SIZE_MAX;
         c->started_ = true;
         GuardHook("OnFirstFrame", [c] { c->OnFirstFrame(); });
     }
+    // Components whose first frame is still to come (disabled ones, and any created just now)
+    // stay listed, in order.
+    CompactList(starting_, &Component::startSlot_);
+
+    const size_t n = framed_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = framed_[i];
         if (!c || !c->live_ || !c->started_ || c->destroying_) continue;
         GuardHook("OnFrame", [c] { c->OnFrame(); });
+        if (c->noFrameHook_ && framed_[i] == c) {
+            framed_[i] = nullptr;
+            c->frameSlot_ = SIZE_MAX;
+            ++framedHoles_;
+        }
     }
 }
 

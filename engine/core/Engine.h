@@ -106,6 +106,7 @@ private:
     void TearDown(Component& c);
     void DestroyScene(std::unique_ptr<Scene>& scene);
     void CompactComponents();
+    static void CompactList(std::vector<Component*>& list, size_t Component::*slot);
     void RunFrameHooks();
     void RunRoutines();
     bool Resume(RoutineSlot& slot);
@@ -123,6 +124,11 @@ private:
     std::optional<int> pendingScene_;
 
     std::vector<Component*> components_;  // creation order; null where destroyed
+    // Side lists, also in creation order and null where an entry left: the components that
+    // may have each-frame work, and those whose first frame is still to come.
+    std::vector<Component*> framed_;
+    std::vector<Component*> starting_;
+    size_t framedHoles_ = 0;
     size_t liveComponents_ = 0;
     bool needsCompact_ = false;
     int buildDepth_ = 0;

@@ -95,8 +95,9 @@ void Body2D::ApplyMass() {
     if (mass_ <= 0 || type_ != BodyType::Dynamic) return;
     b2MassData data;
     b->GetMassData(&data);
-    if (data.mass > 0) data.I *= mass_ / data.mass;
-    data.mass = mass_;
+    const float mass = mass_ * kMetresPerUnit * kMetresPerUnit;  // areas grow by the scale squared
+    if (data.mass > 0) data.I *= mass / data.mass;
+    data.mass = mass;
     b->SetMassData(&data);
 }
 
@@ -185,7 +186,7 @@ void Body2D::Density(float density) {
 }
 
 float Body2D::Mass() const {
-    if (native_) return AsBody(native_)->GetMass();
+    if (native_) return AsBody(native_)->GetMass() / (kMetresPerUnit * kMetresPerUnit);
     return type_ == BodyType::Dynamic ? mass_ : 0;
 }
 

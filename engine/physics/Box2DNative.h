@@ -9,11 +9,19 @@
 
 namespace engine {
 
+// Box2D is tuned for bodies of 0.1 to 10 metres (its contact margins, slop and fat bounds are
+// fixed lengths); our units are about a quarter of a world unit across, so the library works
+// in metres of an eighth of a unit. Positions, velocities and lengths cross here; directions
+// and fractions do not.
+inline constexpr float kMetresPerUnit = 8.0f;
 inline b2Vec2 ToB2(Vec2 v) {
-    return {v.x, v.y};
+    return {v.x * kMetresPerUnit, v.y * kMetresPerUnit};
 }
 inline Vec2 FromB2(b2Vec2 v) {
-    return {v.x, v.y};
+    return {v.x / kMetresPerUnit, v.y / kMetresPerUnit};
+}
+inline float ToB2(float length) {
+    return length * kMetresPerUnit;
 }
 inline b2Body* AsBody(void* native) {
     return static_cast<b2Body*>(native);

@@ -48,11 +48,11 @@ void Collider2D::Attach(Body2D& body) {
     b2FixtureDef def;
     if (shape_ == Shape::Circle) {
         circle.m_p = ToB2(offset_);
-        circle.m_radius = std::abs(radius_);
+        circle.m_radius = ToB2(std::abs(radius_));
         def.shape = &circle;
     } else {
-        box.SetAsBox(std::max(kMinHalfExtent, std::abs(size_.x) / 2),
-                     std::max(kMinHalfExtent, std::abs(size_.y) / 2), ToB2(offset_), 0);
+        box.SetAsBox(ToB2(std::max(kMinHalfExtent, std::abs(size_.x) / 2)),
+                     ToB2(std::max(kMinHalfExtent, std::abs(size_.y) / 2)), ToB2(offset_), 0);
         def.shape = &box;
     }
     def.density = body.density_;

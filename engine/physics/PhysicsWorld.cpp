@@ -77,6 +77,7 @@ void PhysicsWorld::Step(float deltaTime) {
 
 void PhysicsWorld::Advance(float dt) {
     const auto& s = settings_;
+    native_->world.SetContinuousPhysics(s.continuous);
     if (s.fixedTimeStep <= 0) {
         native_->world.Step(dt, s.velocityIterations, s.positionIterations);
         return;
@@ -144,7 +145,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
             if (!(mask & PhysicsLayers::Bit(c->Layer()))) return -1;  // skip, keep going
             if (!best || fraction < best->fraction ||
                 (fraction == best->fraction && c->Order() < best->collider->Order()))
-                best = RaycastHit{c, FromB2(point), FromB2(normal), fraction, 0};
+                best = RaycastHit{c, FromB2(point), Vec2{normal.x, normal.y}, fraction, 0};
             return fraction;  // only closer hits from now on (equal ones still come)
         }
         uint32_t mask = 0;
@@ -183,6 +184,10 @@ void PhysicsWorld::RefilterAll() {
         // Contacts between two sleepers are never updated: a newly allowed pair must wake.
         if (b->GetType() != b2_staticBody) b->SetAwake(true);
     }
+}
+
+size_t PhysicsWorld::ContactCount() const {
+    return size_t(native_->world.GetContactCount());
 }
 
 size_t PhysicsWorld::AwakeBodyCount() const {

@@ -22,6 +22,9 @@ struct PhysicsSettings {
     float fixedTimeStep = 0;
     // Sub-steps per frame at most; time beyond is dropped, so one long frame cannot snowball.
     int maxSubSteps = 8;
+    // Sweeps fast bodies so they cannot pass through others between steps. Crowds of slow
+    // walkers do not need it.
+    bool continuous = true;
 };
 
 struct RaycastHit {
@@ -71,6 +74,8 @@ public:
 
     size_t BodyCount() const { return bodies_.size(); }
     size_t AwakeBodyCount() const;
+    // Pairs whose bounds overlap, touching or not: what the solver and the narrow phase cost.
+    size_t ContactCount() const;
     Engine& GetEngine() const { return *engine_; }
 
 private:

@@ -24,7 +24,7 @@ void BuildBootScene(engine::Engine& engine, const RunSettings& settings) {
                            .AddComponent<Vorn::LocalPrefs_SaveService>();
     localPrefs._onlyEditor = false;
     saves._services = {&localPrefs};
-    saves._debugLogs = true;
+    saves._debugLogs = settings.testVersion;
     saves._globalParameters = settings.data ? &settings.data->globalParameters : nullptr;
     saves._startValues = settings.data ? &settings.data->startValues : nullptr;
     auto& autosave = savesObject.AddComponent<Vorn::Autosave>();

@@ -39,7 +39,8 @@ TEST_F(SkeletonAnimationTest, FramesAdvanceTheAnimationByTheScaledGameTime) {
     anim.state().SetAnimation(0, "spin", true);
     Frames(60);  // 1 s
     EXPECT_NEAR(anim.state().TrackTime(0), 1, 1e-4f);
-    EXPECT_NEAR(anim.skeleton().FindBone("top")->WorldRotation(), 90, 1e-2f);
+    EXPECT_NEAR(anim.Posed().Bones()[size_t(anim.Posed().Data().FindBone("top"))].WorldRotation(),
+                90, 1e-2f);
 
     engine.TimeScale(0.5f);
     Frames(60);

@@ -1,0 +1,38 @@
+#include "game/battle/LiteralTargetSearch.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "game/battle/BattleManager.h"
+#include "game/battle/TargetIndexSearch.h"
+#include "game/battle/Unit.h"
+
+namespace game {
+
+Unit* FindTargetLiteral(const Unit& self, float radius, const BattleManager& registry) {
+    if (!self.IsAlive) return nullptr;
+    const float radiusSqr = radius * radius;
+    const bool searcherIsAlly = registry.IsAlly(&self);
+    const auto& candidates = searcherIsAlly ? registry.GetEnemies() : registry.GetAllies();
+    const engine::Vec2 from = self.WorldPosition();
+    struct Passing {
+        Unit* unit;
+        float distanceSqr;
+        float hp;
+    };
+    std::vector<Passing> passing;
+    for (Unit* c : candidates) {
+        if (!c->IsAlive) continue;
+        if (!searcherIsAlly && c->currentState == c->idleState.get()) continue;
+        const float d2 = TargetDistanceSqr(from, *c);
+        if (!(d2 <= radiusSqr)) continue;
+        passing.push_back({c, d2, c->CurrentHP});
+    }
+    std::stable_sort(passing.begin(), passing.end(), [](const Passing& a, const Passing& b) {
+        if (a.distanceSqr != b.distanceSqr) return a.distanceSqr < b.distanceSqr;
+        return a.hp < b.hp;
+    });
+    return passing.empty() ? nullptr : passing.front().unit;
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#include "game/battle/TargetIndex.h"
+
+#include <algorithm>
+
+#include "game/battle/TargetIndexSearch.h"
+#include "game/battle/Unit.h"
+
+namespace game {
+
+float TargetDistanceSqr(engine::Vec2 from, const Unit& candidate) {
+    return TargetDistanceSqr(from, candidate.WorldPosition());
+}
+
+void TargetIndex::Cover(int32_t cx, int32_t cy) {
+    if (Covers(cx, cy)) return;
+    int32_t minX = cx, maxX = cx, minY = cy, maxY = cy;
+    if (width_ > 0) {
+        minX = std::min(minX, minX_);
+        maxX = std::max(maxX, maxX_);
+        minY = std::min(minY, minY_);
+        maxY = std::max(maxY, maxY_);
+    }
+    // Some room around, so a crowd drifting past the edge does not regrow the grid each step.
+    minX -= 4;
+    maxX += 4;
+    minY -= 2;
+    maxY += 2;
+    const int32_t width = maxX - minX + 1;
+    std::vector<std::vector<Candidate>> cells(size_t(width) * size_t(maxY - minY + 1));
+    for (int32_t y = minY_; width_ > 0 && y <= maxY_; ++y)
+        for (int32_t x = minX_; x <= maxX_; ++x)
+            cells[size_t(y - minY) * size_t(width) + size_t(x - minX)] = std::move(Cell(x, y));
+    cells_ = std::move(cells);
+    minX_ = minX;
+    maxX_ = maxX;
+    minY_ = minY;
+    maxY_ = maxY;
+    width_ = width;
+}
+
+void TargetIndex::Insert(Unit* unit, uint64_t order, engine::Vec2 position) {
+    if (unit->indexSlot.Listed()) Remove(unit);
+    const int32_t cx = CellOf(position.x), cy = CellOf(position.y);
+    Cover(cx, cy);
+    auto& list = Cell(cx, cy);
+    list.push_back({unit, order, position});
+    unit->indexSlot = {MakeKey(cx, cy), list.size() - 1};
+    ++size_;
+}
+
+void TargetIndex::Remove(Unit* unit) {
+    Slot& slot = unit->indexSlot;
+    if (!slot.Listed()) return;
+    auto& list = Cell(KeyX(slot.key), KeyY(slot.key));
+    if (slot.index + 1 != list.size()) {
+        list[slot.index] = list.back();
+        list[slot.index].unit->indexSlot.index = slot.index;
+    }
+    list.pop_back();
+    slot = Slot{};
+    --size_;
+}
+
+void TargetIndex::Move(Unit* unit, engine::Vec2 position) {
+    const Slot slot = unit->indexSlot;
+    if (!slot.Listed()) return;
+    const Key key = MakeKey(CellOf(position.x), CellOf(position.y));
+    Candidate& entry = Cell(KeyX(slot.key), KeyY(slot.key))[slot.index];
+    entry.position = position;
+    if (slot.key == key) return;
+    const uint64_t order = entry.order;
+    Remove(unit);
+    Insert(unit, order, position);
+}
+
+void TargetIndex::Clear() {
+    for (auto& list : cells_) {
+        for (auto& c : list) c.unit->indexSlot = Slot{};
+        list.clear();
+    }
+    size_ = 0;
+}
+
+}  // namespace game

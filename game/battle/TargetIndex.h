@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace game {
+
+class Unit;
+
+// A uniform grid over the units of one side, so the nearest opponent is found by looking at
+// the cells around the searcher instead of the whole list. Entries keep their unit's position
+// and sit in its cell, so the answer is exactly that of a search over the whole list as long
+// as every move reaches Move before the next search.
+class TargetIndex {
+public:
+    explicit TargetIndex(float cellSize = 1.0f) : cellSize_(cellSize) {}
+
+    void Insert(Unit* unit, uint64_t order, engine::Vec2 position);
+    void Remove(Unit* unit);
+    void Move(Unit* unit, engine::Vec2 position);
+    void Clear();
+    size_t Size() const { return size_; }
+
+    struct Candidate {
+        Unit* unit = nullptr;
+        uint64_t order = 0;
+        engine::Vec2 position;  // kept equal to the unit's by Insert and Move
+    };
+
+    // The candidate nearest to `from` that `accept` lets through, within radiusSqr (the
+    // boundary inside); ties go to fewer hit points, then to the earlier order. Defined in
+    // TargetIndexSearch.h.
+    template <typename Accept>
+    Unit* FindNearest(engine::Vec2 from, float radiusSqr, Accept&& accept) const;
+
+    using Key = int64_t;
+    // Where a unit sits in an index; kept on the unit so moves need no lookup.
+    struct Slot {
+        Key key = 0;
+        size_t index = SIZE_MAX;
+        bool Listed() const { return index != SIZE_MAX; }
+    };
+
+private:
+    static Key MakeKey(int32_t cx, int32_t cy) { return (int64_t(cx) << 32) ^ uint32_t(cy); }
+    static int32_t KeyX(Key k) { return int32_t(k >> 32); }
+    static int32_t KeyY(Key k) { return int32_t(uint32_t(k)); }
+    int32_t CellOf(float v) const { return int32_t(std::floor(v / cellSize_)); }
+    // The grid covers the cells ever used (a battlefield is a long, low strip), so rings
+    // around a searcher are clipped to it and a search costs the distance, not its square.
+    bool Covers(int32_t cx, int32_t cy) const {
+        return cx >= minX_ && cx <= maxX_ && cy >= minY_ && cy <= maxY_;
+    }
+    std::vector<Candidate>& Cell(int32_t cx, int32_t cy) {
+        return cells_[size_t(cy - minY_) * size_t(width_) + size_t(cx - minX_)];
+    }
+    const std::vector<Candidate>& Cell(int32_t cx, int32_t cy) const {
+        return cells_[size_t(cy - minY_) * size_t(width_) + size_t(cx - minX_)];
+    }
+    void Cover(int32_t cx, int32_t cy);
+
+    float cellSize_;
+    std::vector<std::vector<Candidate>> cells_;  // row by row over the covered cells
+    size_t size_ = 0;
+    int32_t minX_ = 0, maxX_ = -1, minY_ = 0, maxY_ = -1;
+    int32_t width_ = 0;
+};
+
+// Distance, hit points and order: the keys of target choice, compared in that order.
+struct TargetScore {
+    float distanceSqr;
+    float hp;
+    uint64_t order;
+    bool operator<(const TargetScore& o) const {
+        if (distanceSqr != o.distanceSqr) return distanceSqr < o.distanceSqr;
+        if (hp != o.hp) return hp < o.hp;
+        return order < o.order;
+    }
+};
+
+}  // namespace game

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "game/battle/IDamageable.h"
+#include "game/battle/IUnitState.h"
+#include "game/battle/TargetIndex.h"
+#include "game/data/UnitData.h"
+
+namespace engine {
+class Body2D;
+class Renderer;
+class SortingGroup;
+}  // namespace engine
+
+namespace game {
+
+class UnitAnimationController;
+
+// The fighting body shared by orcs and enemies: statistics, home, physics body, damage, the
+// hit flash, death and removal, and the state machine that drives targeting and combat.
+class Unit : public engine::Component, public IDamageable {
+public:
+    Unit();
+    ~Unit() override;
+
+    // Set on the template.
+    std::vector<engine::Renderer*> renderers;
+    uint32_t enemiesLayerMask = 0;
+    uint32_t alliesLayerMask = 0;
+    engine::SortingGroup* sortingGroup = nullptr;
+
+    std::string stateName = "null";
+    float MaxHP = 0;
+    float MoveSpeed = 0;
+    float AttackRange = 0;
+    float KnockbackForce = 0;
+    float AttackPower = 0;
+    float AttackSpeed = 0;
+    engine::Handle<Unit> CurrentTarget;
+    float CurrentHP = 0;
+    bool IsAlive = false;
+    engine::Body2D* rb = nullptr;
+    std::unique_ptr<IdleState> idleState;
+    std::unique_ptr<AttackState> attackState;
+    std::unique_ptr<DeathState> deathState;
+    int32_t MoneyOnDeath = 0;
+    std::unique_ptr<MoveState> moveState;
+    IUnitState* currentState = nullptr;
+    UnitAnimationController* animationController = nullptr;
+    engine::Vec2 initialPosition;
+    std::string key;  // the unit kind
+
+    bool TakeDamage(float damage) override;
+    virtual void Initialize(const UnitData& unitData);
+    virtual void PerformAttack();
+    static void ApplyKnockback(Unit* target, Unit& unit);
+
+    engine::Routine ChangeColors(engine::Color startColor, engine::Color endColor);
+    engine::Routine DisableAfterTime();
+
+    void PlayAttackAnimation();
+    void PlayEffect();
+    void StopEffect();
+    void PlayIdleAnimation();
+    void PlayWalkAnimation();
+    void PlayDeathAnimation();
+
+    void ChangeState(IUnitState* newState);
+    // The update loop, started by the unit's creator on a host of its choice. It ends at its
+    // first step that finds the unit dead or its scene object gone.
+    engine::Routine UpdateState();
+
+    bool FindTarget(float radius);
+    void MoveTowards(engine::Vec2 targetPosition);
+    void StopMovement();
+    void Flip(engine::Vec2 direction);
+    void ChangeSortingOrder();
+
+    engine::Vec2 WorldPosition() const;
+    // Moves the unit directly (not through its body), keeping the battle index current.
+    void SetWorldPosition(engine::Vec2 p);
+    void SetColliderEnabled(bool enabled);
+    bool ColliderEnabled() const;
+
+    // Where the unit stands in the registry's order; the last tie-break of target choice.
+    uint64_t registrationOrder = 0;
+    bool isAlly = false;      // the side it was registered on
+    bool inAllyList = false;  // whether the registry's ally list holds it now
+    TargetIndex::Slot indexSlot;
+
+protected:
+    virtual void Death();
+    void OnDestroyed() override;
+
+private:
+    static engine::Routine UpdateLoop(engine::Handle<Unit> unit);
+};
+
+}  // namespace game

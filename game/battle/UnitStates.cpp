@@ -1,0 +1,136 @@
+#include <limits>
+
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "game/battle/IUnitState.h"
+#include "game/battle/Unit.h"
+
+namespace game {
+namespace {
+
+float DistanceSqr(const Unit& a, const Unit& b) {
+    const engine::Vec2 p = a.WorldPosition(), q = b.WorldPosition();
+    const float dx = q.x - p.x, dy = q.y - p.y;
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+// ---- Idle -----------------------------------------------------------------------------------
+
+void IdleState::EnterState(Unit& unit) {
+    unit.StopMovement();
+    unit.PlayIdleAnimation();
+    unit.SetColliderEnabled(false);
+}
+
+float IdleState::UpdateState(Unit& unit) {
+    if (unit.FindTarget(unit.AttackRange * 2)) {
+        unit.ChangeState(unit.moveState.get());
+        return 0;
+    }
+    const engine::Vec2 home = unit.initialPosition;
+    const float d = (unit.WorldPosition() - home).Length();
+    if (d > 0.1f) {
+        if (moving) return 0.01f;
+        unit.PlayWalkAnimation();
+        unit.MoveTowards(home);
+        moving = true;
+        return 0.5f;
+    }
+    if (moving) {
+        unit.StopMovement();
+        unit.SetWorldPosition(home);
+        unit.Flip({-1, 0});
+        unit.PlayIdleAnimation();
+        unit.ChangeSortingOrder();
+        moving = false;
+    }
+    return 0.5f;
+}
+
+void IdleState::ExitState(Unit& unit) {
+    unit.StopMovement();
+    unit.SetColliderEnabled(true);
+}
+
+// ---- Move -----------------------------------------------------------------------------------
+
+void MoveState::EnterState(Unit& unit) {
+    unit.PlayWalkAnimation();
+}
+
+float MoveState::UpdateState(Unit& unit) {
+    if (!unit.IsAlive) return 10;
+    if (!unit.FindTarget(std::numeric_limits<float>::infinity())) {
+        unit.ChangeState(unit.idleState.get());
+        return 0;
+    }
+    Unit* target = unit.CurrentTarget.Get();
+    if (DistanceSqr(unit, *target) <= unit.AttackRange * unit.AttackRange) {
+        unit.ChangeState(unit.attackState.get());
+        return 0;
+    }
+    unit.MoveTowards(target->WorldPosition());
+    return 0;
+}
+
+void MoveState::ExitState(Unit& unit) {
+    unit.StopMovement();
+}
+
+// ---- Attack ---------------------------------------------------------------------------------
+
+void AttackState::EnterState(Unit& unit) {
+    unit.StopMovement();
+    if (!attackRoutineHandle) attackRoutineHandle = unit.StartRoutine(AttackRoutine(unit));
+}
+
+float AttackState::UpdateState(Unit& unit) {
+    Unit* target = unit.CurrentTarget.Get();
+    if (!target) {
+        unit.ChangeState(unit.idleState.get());
+        return 0;
+    }
+    if (DistanceSqr(unit, *target) >= unit.AttackRange * unit.AttackRange || !target->IsAlive) {
+        unit.ChangeState(unit.moveState.get());
+        return 0;
+    }
+    return unit.AttackSpeed;
+}
+
+void AttackState::ExitState(Unit& unit) {
+    isAttacking = false;
+    if (attackRoutineHandle) {
+        unit.StopRoutine(*attackRoutineHandle);
+        attackRoutineHandle.reset();
+        unit.StopEffect();
+    }
+}
+
+engine::Routine AttackState::AttackRoutine(Unit& unit) {
+    isAttacking = true;
+    if (Unit* target = unit.CurrentTarget.Get())
+        unit.Flip(target->WorldPosition() - unit.WorldPosition());
+    while (isAttacking && unit.IsAlive && unit.CurrentTarget.Alive()) {
+        unit.PlayAttackAnimation();
+        const float delay = engine::Random::Range(0.9f * unit.AttackSpeed, 1.1f * unit.AttackSpeed);
+        co_await engine::WaitSeconds(delay * 0.5);
+        unit.PerformAttack();
+        if (unit.AttackRange <= 0.45f) unit.PlayEffect();
+        co_await engine::WaitSeconds(delay * 0.5);
+        unit.StopEffect();
+    }
+    // The change runs this state's Exit, which stops this very routine: nothing after it runs.
+    unit.ChangeState(unit.moveState.get());
+    attackRoutineHandle.reset();
+}
+
+// ---- Death ----------------------------------------------------------------------------------
+
+void DeathState::EnterState(Unit& unit) {
+    unit.StopMovement();
+    unit.PlayDeathAnimation();
+}
+
+}  // namespace game

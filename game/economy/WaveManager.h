@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "game/economy/Context.h"
+
+namespace game {
+
+class Barrack;
+
+// Drives the barracks: one orc per barrack every half second until each has sent its count,
+// and, once the portal is open, a wave every interval that sends the rest.
+class WaveManager : public Context {
+public:
+    std::vector<Barrack*> barracks;
+    float waveTimer = 0;
+    float maxWaveTimer = 20;
+    bool isTutorial = true;
+    bool canSpawn = true;
+
+    void Initialize() override {}
+    void SetTutorial(bool tt) { isTutorial = tt; }
+    void SetCanSpawn(bool l) { canSpawn = l; }
+};
+
+}  // namespace game

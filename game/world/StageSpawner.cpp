@@ -1,0 +1,130 @@
+#include "game/world/StageSpawner.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "game/battle/BattleManager.h"
+#include "game/battle/UnitKinds.h"
+#include "game/battle/UnitSpawner.h"
+#include "game/economy/Barrack.h"
+#include "game/economy/MoneyController.h"
+#include "game/economy/WaveManager.h"
+#include "game/world/PortalController.h"
+#include "game/world/Stage.h"
+#include "vorn/saves/Key_Save.h"
+#include "vorn/saves/Saves.h"
+
+namespace game {
+
+using Vorn::Key_Save;
+using Vorn::Saves;
+
+StageSpawner* StageSpawner::instance = nullptr;
+
+namespace {
+
+template <typename T>
+const T* At(const std::vector<T>& list, int32_t i) {
+    return i >= 0 && size_t(i) < list.size() ? &list[size_t(i)] : nullptr;
+}
+
+}  // namespace
+
+void StageSpawner::Initialize() {
+    instance = this;
+    Generate();
+    EnemyUnit::onEnemyDeath.Add(this, &StageSpawner::CheckEnemies);
+}
+
+void StageSpawner::OnDestroyed() {
+    EnemyUnit::onEnemyDeath.Remove(this, &StageSpawner::CheckEnemies);
+    if (instance == this) instance = nullptr;
+}
+
+void StageSpawner::Generate() {
+    currentStageIndex = Saves::Int[Key_Save::currentStageIndex].Value();
+    int32_t world = Saves::Int[Key_Save::stage].Value();
+    // A saved index outside the worlds or stages (a hand-edited save) starts that world over
+    // rather than reading past the level data.
+    if (world < 0 || world >= kWorlds) {
+        engine::Log::Error("StageSpawner: saved world " + std::to_string(world) +
+                           " is outside 0.." + std::to_string(kWorlds - 1) + "; playing world 0.");
+        world = 0;
+        Saves::Int[Key_Save::stage].Value(0);
+    }
+    const auto& worldLevels = levels->GetLevels(world);
+    if (currentStageIndex < 0 || size_t(currentStageIndex) >= worldLevels.size()) {
+        engine::Log::Error("StageSpawner: saved stage " + std::to_string(currentStageIndex) +
+                           " is outside the world; playing stage 0.");
+        currentStageIndex = 0;
+        Saves::Int[Key_Save::currentStageIndex].Value(0);
+    }
+    if (portalImage)
+        if (auto* s = At(portals, world)) portalImage->sprite(*s);
+    if (fenceImage)
+        if (auto* s = At(fences, world)) fenceImage->sprite(*s);
+
+    const bool reuse = currentStages.size() == worldLevels.size();
+    for (size_t i = 0; i < worldLevels.size(); ++i) {
+        Stage* stage = nullptr;
+        if (reuse) {
+            stage = currentStages[i];
+        } else {
+            auto& object = GetEngine().Instantiate(stageTemplate, {xOffset, kStageHeight}, parent);
+            stage = object.GetComponent<Stage>();
+            stage->GenerateGrid();
+            currentStages.push_back(stage);
+        }
+        if (auto* s = At(stagesSprites, world)) stage->ChangeSprite(*s);
+        std::vector<engine::Handle<Unit>> enemies;
+        if (int32_t(i) >= currentStageIndex) {
+            for (const auto& entry : worldLevels[i].unitsToSpawn) {
+                const engine::Vec2 p = stage->GetSpawnPosition(entry.position.y, entry.position.x);
+                if (Unit* unit = spawner->SpawnEnemy(p, entry.key)) {
+                    unit->PlayIdleAnimation();
+                    enemies.emplace_back(unit);
+                }
+            }
+        }
+        stage->SetEnemies(std::move(enemies));
+        xOffset += kStageSpacing;
+    }
+    currentStages[size_t(currentStageIndex)]->SetCurrentStage();
+}
+
+void StageSpawner::CheckEnemies() {
+    if (currentStages.empty()) return;
+    for (const auto& handle : currentStages[size_t(currentStageIndex)]->GetEnemies())
+        if (Unit* u = handle.Get(); u && u->IsAlive) return;
+    if (currentStageIndex == int32_t(currentStages.size()) - 1) {
+        EndStage();
+        return;
+    }
+    ++currentStageIndex;
+    Saves::Int[Key_Save::currentStageIndex].Value(currentStageIndex);
+    currentStages[size_t(currentStageIndex)]->SetCurrentStage();
+}
+
+void StageSpawner::EndStage() {
+    if (bossDefeatedWindow) bossDefeatedWindow->SetActive(true);
+    if (waveManager) waveManager->canSpawn = false;
+    if (auto* registry = BattleManager::Instance()) registry->DestroyAll();
+    onEndStage.Invoke();
+    if (MoneyController::instance) MoneyController::instance->AddMoney(kWorldBonus);
+    Saves::Int[Key_Save::currentStageIndex].Value(0);
+    int32_t next = Saves::Int[Key_Save::stage].Value() + 1;
+    if (next != 0 && next % kWorlds == 0) next = 0;
+    Saves::Int[Key_Save::stage].Value(next);
+    if (portalController) {
+        portalController->canClick = true;
+        if (portalController->waveManager) portalController->waveManager->isTutorial = true;
+        portalController->ClosePortal();
+    }
+}
+
+void BossDefeatedWindow::Appear() {
+    Object().SetActive(true);
+}
+
+}  // namespace game

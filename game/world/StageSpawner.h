@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Template.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/data/LevelsSO.h"
+#include "game/economy/Context.h"
+#include "vorn/ui/ButtonHandler.h"
+
+namespace engine {
+class Image;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+class PortalController;
+class Stage;
+class UnitSpawner;
+class WaveManager;
+
+// Builds the ten stages of the current world, wakes one stage at a time, moves on when the
+// current stage is cleared and ends the world after the tenth.
+class StageSpawner : public Context {
+public:
+    static constexpr int32_t kWorlds = 3;
+    static constexpr int32_t kWorldBonus = 500;
+    static constexpr float kStageSpacing = 5;
+    static constexpr float kStageHeight = 2.76f;
+
+    engine::Template stageTemplate;
+    const LevelsSO* levels = nullptr;
+    float xOffset = 0;
+    engine::SceneObject* parent = nullptr;
+    UnitSpawner* spawner = nullptr;
+    engine::SceneObject* bossDefeatedWindow = nullptr;
+    std::vector<engine::Sprite> fences;
+    std::vector<engine::Sprite> portals;
+    std::vector<engine::Sprite> stagesSprites;
+    engine::Image* fenceImage = nullptr;
+    engine::Image* portalImage = nullptr;
+    PortalController* portalController = nullptr;
+    WaveManager* waveManager = nullptr;
+
+    static inline engine::Event<> onEndStage;
+    std::vector<Stage*> currentStages;
+    int32_t currentStageIndex = 0;
+
+    static StageSpawner* instance;
+
+    void Initialize() override;
+    void Generate();
+    void CheckEnemies();
+    void EndStage();
+
+protected:
+    void OnDestroyed() override;
+};
+
+class Barrack;
+
+// The boss-defeated window's own component.
+class BossDefeatedWindow : public engine::Component {
+public:
+    void Appear();
+};
+
+// Builds the next world and empties the barracks.
+class NextWorldButton : public Vorn::ButtonHandler {
+public:
+    engine::SceneObject* window = nullptr;
+    StageSpawner* stageSpawner = nullptr;
+    std::vector<Barrack*> barracks;
+
+    void OnClick() override;
+};
+
+}  // namespace game

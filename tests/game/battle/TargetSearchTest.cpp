@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <random>
+
+#include "game/battle/LiteralTargetSearch.h"
+#include "game/battle/TargetIndexSearch.h"
+#include "support/BattleFixture.h"
+
+using game::Unit;
+using testing_support::BattleFixture;
+
+class TargetSearchTest : public BattleFixture {};
+
+// Random battle states, many of them built to tie: positions on a coarse lattice, few hit
+// point values, dead and idle units, radii that fall exactly on candidates' distances.
+TEST_F(TargetSearchTest, IndexedSearchAgreesWithTheWholeListSearch) {
+    std::mt19937 rng(12345);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::vector<Unit*> orcs, foes;
+    for (int i = 0; i < 60; ++i) orcs.push_back(Orc(i % 3 ? "orc_warrior" : "orc_archer", {0, 0}));
+    spawner->StopAllRoutines();
+    for (int i = 0; i < 140; ++i) foes.push_back(Foe(i % 2 ? "goblin" : "wolf", {0, 0}, false));
+    const float inf = std::numeric_limits<float>::infinity();
+    int checks = 0, found = 0;
+    for (int state = 0; state < 400; ++state) {
+        const int spread = uniform(2, 60);  // sometimes crowded, sometimes spread over stages
+        for (Unit* u : orcs) {
+            u->SetWorldPosition({uniform(-spread, spread) * 0.1f, uniform(-20, 20) * 0.1f});
+            u->CurrentHP = float(uniform(1, 4) * 10);
+            u->IsAlive = uniform(0, 9) != 0;
+            u->currentState = uniform(0, 3) == 0
+                                  ? static_cast<game::IUnitState*>(u->idleState.get())
+                                  : u->moveState.get();
+        }
+        for (Unit* u : foes) {
+            u->SetWorldPosition({uniform(-spread, spread * 4) * 0.1f, uniform(-20, 20) * 0.1f});
+            u->CurrentHP = float(uniform(1, 3) * 10);
+            u->IsAlive = uniform(0, 9) != 0;
+        }
+        for (int q = 0; q < 12; ++q) {
+            Unit* searcher = uniform(0, 1) ? orcs[size_t(uniform(0, int(orcs.size()) - 1))]
+                                           : foes[size_t(uniform(0, int(foes.size()) - 1))];
+            float radius;
+            switch (uniform(0, 3)) {
+                case 0:
+                    radius = inf;
+                    break;
+                case 1:
+                    radius = uniform(0, 40) * 0.1f;
+                    break;
+                case 2:
+                    radius = searcher->AttackRange * 2;
+                    break;
+                default: {
+                    // Exactly the distance to some unit of the other side: the boundary case.
+                    const auto& other = registry->IsAlly(searcher) ? foes : orcs;
+                    Unit* o = other[size_t(uniform(0, int(other.size()) - 1))];
+                    radius = std::sqrt(game::TargetDistanceSqr(searcher->WorldPosition(), *o));
+                }
+            }
+            Unit* expected = FindTargetLiteral(*searcher, radius, *registry);
+            searcher->CurrentTarget.Reset();
+            const bool ok = searcher->FindTarget(radius);
+            ASSERT_EQ(ok, expected != nullptr) << "state " << state << " query " << q;
+            if (ok) {
+                ASSERT_EQ(searcher->CurrentTarget.Get(), expected)
+                    << "state " << state << " query " << q;
+            }
+            ++checks;
+            found += ok;
+        }
+    }
+    EXPECT_EQ(checks, 4800);
+    EXPECT_GT(found, 2000) << "most queries should find someone";
+    for (Unit* u : orcs) u->IsAlive = true;
+    for (Unit* u : foes) u->IsAlive = true;
+}

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "game/scenes/BattleTemplates.h"
+#include "game/world/Stage.h"
+#include "game/world/StageSpawner.h"
+#include "support/BattleFixture.h"
+
+using game::StageSpawner;
+using game::Unit;
+using testing_support::BattleFixture;
+using Vorn::Saves;
+
+namespace {
+
+// Levels for three worlds: stage j of each world holds j + 1 goblins in row 1 (stage 9: the boss).
+std::string LevelsCsv() {
+    std::string csv;
+    for (int r = 0; r < 42; ++r) {
+        if (r) csv += '\n';
+        for (int c = 0; c < 100; ++c) {
+            if (c) csv += ',';
+            const int stage = c / 10, x = c % 10;
+            if (r % 14 != 1) continue;
+            if (stage == 9 && x == 0)
+                csv += "boss_goblin_king";
+            else if (stage < 9 && x <= stage)
+                csv += "goblin";
+        }
+    }
+    return csv;
+}
+
+}  // namespace
+
+class StageSpawnerTest : public BattleFixture {
+protected:
+    StageSpawnerTest() {
+        testing_support::Tables t;
+        t.Add("Levels", LevelsCsv());
+        levels.LoadData(t.Map());
+        engine.Build([&] {
+            window = &Make("Window");
+            window->SetActive(false);
+            world = &Make("World").AddComponent<StageSpawner>();
+            world->stageTemplate = game::BattleTemplates::StageTemplate();
+            world->levels = &levels;
+            world->xOffset = 2.5f;
+            world->parent = &Make("Stages");
+            world->spawner = spawner;
+            world->bossDefeatedWindow = window;
+            world->stagesSprites = {{"a"}, {"b"}, {"c"}};
+        });
+        StageSpawner::onEndStage.Clear();
+    }
+    ~StageSpawnerTest() override { StageSpawner::onEndStage.Clear(); }
+
+    void ClearCurrentStage() {
+        for (const auto& h : world->currentStages[size_t(world->currentStageIndex)]->GetEnemies())
+            if (Unit* u = h.Get(); u && u->IsAlive) u->TakeDamage(1e9f);
+    }
+    int Saved(const char* key) { return Saves::Int[key].Value(); }
+
+    game::LevelsSO levels;
+    StageSpawner* world = nullptr;
+    engine::SceneObject* window = nullptr;
+};
+
+TEST_F(StageSpawnerTest, GridCellsAndOutOfGridRequests) {
+    world->Initialize();
+    game::Stage* stage = world->currentStages[0];
+    stage->Object().Position({5, 2.76f});
+    stage->GenerateGrid();
+    EXPECT_NEAR(stage->GetSpawnPosition(0, 0).x, 3.2f, 1e-5f);
+    EXPECT_NEAR(stage->GetSpawnPosition(0, 0).y, 0.96f, 1e-5f);
+    EXPECT_NEAR(stage->GetSpawnPosition(13, 9).x, 6.8f, 1e-5f);
+    EXPECT_NEAR(stage->GetSpawnPosition(13, 9).y, 4.86f, 1e-5f);
+    engine::LogCapture log;
+    stage->GetSpawnPosition(13, 10);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    EXPECT_EQ(stage->GetSpawnPosition(14, 0), (engine::Vec2{0, 0}));
+    EXPECT_EQ(stage->GetSpawnPosition(0, -1), (engine::Vec2{0, 0}));
+    EXPECT_TRUE(log.Contains("Invalid grid position requested. Requested x:14 y:0"));
+}
+
+TEST_F(StageSpawnerTest, ClearingAStageSavesTheNextIndexAndWakesIt) {
+    world->Initialize();
+    ASSERT_EQ(world->currentStages.size(), 10u);
+    EXPECT_EQ(registry->GetEnemies().size(), 45u + 1u)
+        << "every stage's enemies are registered at once";
+    const auto& next = world->currentStages[1]->GetEnemies();
+    ASSERT_EQ(next.size(), 2u);
+    EXPECT_FALSE(next[0]->Enabled()) << "later stages stand inert";
+    int owner = 0;
+    int savedWhenWoken = -1;
+    registry->OnUnitDeregistered.Add(&owner, "watch",
+                                     [&] { savedWhenWoken = Saved("currentStageIndex"); });
+    ClearCurrentStage();
+    EXPECT_EQ(world->currentStageIndex, 1);
+    EXPECT_EQ(Saved("currentStageIndex"), 1);
+    EXPECT_TRUE(next[0]->Enabled());
+    EXPECT_EQ(savedWhenWoken, 0) << "the save moves only once the stage is clear";
+}
+
+TEST_F(StageSpawnerTest, ClearingTheTenthStageEndsTheWorldAndWrapsTheWorldIndex) {
+    Saves::Int["currentStageIndex"].Value(9);
+    world->Initialize();
+    int ends = 0, owner = 0;
+    StageSpawner::onEndStage.Add(&owner, "count", [&] {
+        ++ends;
+        EXPECT_EQ(Saved("stage"), 0) << "raised before the saved world moves";
+    });
+    const int before = Balance();
+    ClearCurrentStage();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(Balance(), before + 100 + 500) << "the boss's loot and the world bonus";
+    EXPECT_EQ(Saved("stage"), 1);
+    EXPECT_EQ(Saved("currentStageIndex"), 0);
+    EXPECT_TRUE(window->ActiveSelf());
+    EXPECT_TRUE(registry->GetEnemies().empty());
+    EXPECT_TRUE(registry->GetAllies().empty());
+    StageSpawner::onEndStage.Clear();
+    std::vector<int> worlds;
+    for (int i = 0; i < 3; ++i) {
+        world->EndStage();
+        worlds.push_back(Saved("stage"));
+    }
+    EXPECT_EQ(worlds, (std::vector<int>{2, 0, 1}));
+}
+
+TEST_F(StageSpawnerTest, ResumingAtASavedStageBuildsOnlyWhatIsLeft) {
+    Saves::Int["currentStageIndex"].Value(4);
+    world->Initialize();
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(world->currentStages[size_t(i)]->GetEnemies().empty());
+    for (const auto& h : world->currentStages[4]->GetEnemies()) EXPECT_TRUE(h->Enabled());
+    for (int i = 5; i < 10; ++i)
+        for (const auto& h : world->currentStages[size_t(i)]->GetEnemies()) {
+            EXPECT_FALSE(h->Enabled());
+            EXPECT_EQ(h->stateName, "IdleState");
+        }
+}
+
+TEST_F(StageSpawnerTest, NextBuildReusesTheTenStagesWithTheNewBackground) {
+    world->Initialize();
+    std::vector<game::Stage*> first = world->currentStages;
+    world->EndStage();
+    Frames(1);
+    world->Generate();
+    EXPECT_EQ(world->currentStages, first);
+    EXPECT_EQ(world->currentStages[3]->spriteRenderer->sprite.name, "b");
+    EXPECT_EQ(world->currentStages[0]->Object().Position().x, 2.5f);
+}
+
+TEST_F(StageSpawnerTest, BadSavedWorldStartsWorldZero) {
+    Saves::Int["stage"].Value(7);
+    engine::LogCapture log;
+    world->Initialize();
+    EXPECT_EQ(Saved("stage"), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+}
