@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/Drivers.h"
 #include "app/Options.h"
 #include "engine/core/Engine.h"
-#include "engine/core/FixedStepDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Http.h"
@@ -14,6 +14,7 @@
 #include "engine/platform/PrefsStore.h"
 #include "game/data/GameData.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/RunStats.h"
 #include "vorn/saves/SaveService.h"
 
 namespace app {
@@ -86,11 +87,19 @@ int Run(const Options& options) {
         game::RegisterScenes(engine, game::RunSettings{options.testVersion, &data});
         engine.LoadSceneNow(game::kBootSceneIndex);
 
-        engine::FixedStepDriver driver(engine);
-        summary.frames = driver.Run({options.frames, options.seconds});
+        std::optional<uint64_t> frames;
+        if (!options.headless) {
+            frames = RunWindowed(engine, options);
+            if (!frames)
+                engine::Log::Info(
+                    "Portal Horde: no window can be opened here; running the headless game.");
+        }
+        if (!frames) frames = RunHeadless(engine, options);
+        summary.frames = *frames;
         // Quit as the application would: the quit notice lets the saves make their last commit.
         engine.SendQuit();
         summary.gameSeconds = engine.Time().time;
+        if (game::RunStats::instance) summary.fields = game::RunStats::instance->SummaryFields();
     }
     summary.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

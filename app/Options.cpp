@@ -45,6 +45,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.printSave = true;
         } else if (a == "--test-version") {
             o.testVersion = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("option --screenshot needs a file name");
+            o.screenshot = v;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seconds") {
@@ -82,6 +87,8 @@ std::string UsageText() {
            "  --print-save       print the stored save text and exit\n"
            "  --summary FILE     write a one-line JSON summary at exit (- for standard output)\n"
            "  --test-version     run as a test version (developer tools)\n"
+           "  --autoplay         let the bot play, through the interface\n"
+           "  --screenshot FILE  write a PNG of what the game shows at exit\n"
            "  --help             show this text\n";
 }
 
@@ -90,7 +97,9 @@ std::string SummaryJson(const RunSummary& s) {
     out.imbue(std::locale::classic());
     out.precision(6);
     out << std::fixed << "{\"frames\": " << s.frames << ", \"game_seconds\": " << s.gameSeconds
-        << ", \"wall_seconds\": " << s.wallSeconds << "}";
+        << ", \"wall_seconds\": " << s.wallSeconds;
+    for (const auto& [key, value] : s.fields) out << ", \"" << key << "\": " << value;
+    out << "}";
     return out.str();
 }
 

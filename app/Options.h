@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -17,6 +18,8 @@ struct Options {
     bool printSave = false;
     std::optional<std::string> summary;  // file, or "-" for standard output
     bool testVersion = false;
+    bool autoplay = false;
+    std::optional<std::string> screenshot;  // a PNG of what the game shows at exit
     bool help = false;
 };
 
@@ -33,6 +36,7 @@ struct RunSummary {
     uint64_t frames = 0;
     double gameSeconds = 0;
     double wallSeconds = 0;
+    std::vector<std::pair<std::string, std::string>> fields;  // the game's own, as JSON values
 };
 std::string SummaryJson(const RunSummary& summary);
 

@@ -11,6 +11,7 @@
 #include "game/economy/WaveManager.h"
 #include "game/scenes/BattleTemplates.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/RunStats.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/upgrades/ParametersContext.h"
 #include "game/upgrades/UpgradesContext.h"
@@ -23,6 +24,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     BattleTemplates::DefineLayers();
     BattleTemplates::ConfigurePhysics(engine);
     auto& root = engine.CreateObject("Game");
+    root.AddComponent<RunStats>();
 
     auto& cameraObject = engine.CreateObject("Main Camera", &root);
     cameraObject.LocalPosition({2.5f, 2.76f});

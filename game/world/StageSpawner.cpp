@@ -10,6 +10,7 @@
 #include "game/economy/Barrack.h"
 #include "game/economy/MoneyController.h"
 #include "game/economy/WaveManager.h"
+#include "game/scenes/RunStats.h"
 #include "game/world/PortalController.h"
 #include "game/world/Stage.h"
 #include "vorn/saves/Key_Save.h"
@@ -101,6 +102,7 @@ void StageSpawner::CheckEnemies() {
         EndStage();
         return;
     }
+    if (RunStats::instance) RunStats::instance->StageCleared();
     ++currentStageIndex;
     Saves::Int[Key_Save::currentStageIndex].Value(currentStageIndex);
     currentStages[size_t(currentStageIndex)]->SetCurrentStage();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "app/Options.h"
+#include "engine/core/Engine.h"
+
+namespace app {
+
+// Runs frames of 1/60 s as fast as the CPU allows until a limit or a quit; the frames run.
+uint64_t RunHeadless(engine::Engine& engine, const Options& options);
+
+// Opens the game's window and runs the game in it until a limit or the window closes; the
+// frames run, or nothing when no window can be opened here (no display).
+std::optional<uint64_t> RunWindowed(engine::Engine& engine, const Options& options);
+
+}  // namespace app

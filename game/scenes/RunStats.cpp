@@ -1,0 +1,84 @@
+#include "game/scenes/RunStats.h"
+
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "game/battle/BattleManager.h"
+#include "game/battle/UnitKinds.h"
+#include "game/economy/MoneyController.h"
+#include "game/world/OrcMover.h"
+#include "game/world/StageSpawner.h"
+#include "vorn/saves/Key_Save.h"
+#include "vorn/saves/Saves.h"
+
+namespace game {
+
+RunStats* RunStats::instance = nullptr;
+
+namespace {
+
+std::string Number(double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.6f", v);
+    return buffer;
+}
+
+}  // namespace
+
+void RunStats::OnCreated() {
+    instance = this;
+    stageStart_ = GetEngine().Time().time;
+    EnemyUnit::onEnemyDeath.Add(this, "kill", [this] { ++enemiesKilled; });
+    StageSpawner::onEndStage.Add(this, "world", [this] {
+        ++worldsCleared;
+        StageCleared();
+    });
+    OrcMover::onEndMove.Add(this, "spawned", [this](const UnitData&) { ++orcsSpawned; });
+}
+
+void RunStats::OnDestroyed() {
+    EnemyUnit::onEnemyDeath.Remove(this, "kill");
+    StageSpawner::onEndStage.Remove(this, "world");
+    OrcMover::onEndMove.Remove(this, "spawned");
+    if (instance == this) instance = nullptr;
+}
+
+void RunStats::OnFrame() {
+    if (auto* registry = BattleManager::Instance())
+        unitsPeak =
+            std::max(unitsPeak, registry->GetAllies().size() + registry->GetEnemies().size());
+}
+
+void RunStats::StageCleared() {
+    const double now = GetEngine().Time().time;
+    stageSeconds.push_back(now - stageStart_);
+    stageStart_ = now;
+}
+
+std::vector<std::pair<std::string, std::string>> RunStats::SummaryFields() const {
+    auto* registry = BattleManager::Instance();
+    const size_t enemiesAlive = registry ? registry->GetEnemies().size() : 0;
+    const size_t orcsAlive = registry ? registry->GetAllies().size() : 0;
+    const bool saves = Vorn::Saves::Int.Contains(Vorn::Key_Save::stage);
+    std::string seconds = "[";
+    for (size_t i = 0; i < stageSeconds.size(); ++i)
+        seconds += (i ? ", " : "") + Number(stageSeconds[i]);
+    seconds += "]";
+    return {
+        {"world", std::to_string(saves ? Vorn::Saves::Int[Vorn::Key_Save::stage].Value() : 0)},
+        {"stage",
+         std::to_string(saves ? Vorn::Saves::Int[Vorn::Key_Save::currentStageIndex].Value() : 0)},
+        {"enemies_alive", std::to_string(enemiesAlive)},
+        {"enemies_killed", std::to_string(enemiesKilled)},
+        {"orcs_alive", std::to_string(orcsAlive)},
+        {"units_peak", std::to_string(unitsPeak)},
+        {"worlds_cleared", std::to_string(worldsCleared)},
+        {"money", std::to_string(saves ? Vorn::Saves::Int[Vorn::Key_Save::money].Value() : 0)},
+        {"orcs_bought", std::to_string(orcsBought)},
+        {"orcs_spawned", std::to_string(orcsSpawned)},
+        {"upgrades_bought", std::to_string(upgradesBought)},
+        {"stage_seconds", seconds},
+    };
+}
+
+}  // namespace game
