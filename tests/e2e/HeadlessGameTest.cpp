@@ -68,9 +68,24 @@ TEST_F(HeadlessGameTest, SummaryReportsFramesAndTimes) {
     std::smatch m;
     ASSERT_TRUE(std::regex_search(
         run.out, m,
-        std::regex(R"(\{"frames": 30, "game_seconds": ([0-9.]+), "wall_seconds": ([0-9.]+)\})")))
+        std::regex(R"(\{"frames": 30, "game_seconds": ([0-9.]+), "wall_seconds": ([0-9.]+)[,}])")))
         << run.out;
     EXPECT_NEAR(std::stod(m[1]), 0.5, 1e-6);
+    for (const char* field : {"\"world\": 0", "\"stage\": 0", "\"enemies_alive\": ", "\"enemies_killed\": 0",
+                              "\"orcs_alive\": 0", "\"units_peak\": "})
+        EXPECT_NE(run.out.find(field), std::string::npos) << field << " in " << run.out;
+}
+
+TEST_F(HeadlessGameTest, SameSeedGivesTheSameSummaryButForTheWallClock) {
+    std::vector<std::string> outs;
+    for (int i = 0; i < 2; ++i) {
+        TempDir data;
+        auto run = Game({"--headless", "--seconds", "20", "--seed", "5", "--data-dir", data.path().string(),
+                         "--summary", "-"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        outs.push_back(std::regex_replace(run.out, std::regex(R"("wall_seconds": [0-9.]+)"), ""));
+    }
+    EXPECT_EQ(outs[0], outs[1]);
 }
 
 TEST_F(HeadlessGameTest, BadOptionsNameThemselvesAndExitWithTwo) {
