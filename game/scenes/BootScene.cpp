@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/data/GameData.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/SceneParts.h"
 #include "vorn/core/Environment.h"
 #include "vorn/core/Startup.h"
 #include "vorn/saves/Saves.h"
@@ -40,9 +41,14 @@ void BuildBootScene(engine::Engine& engine, const RunSettings& settings) {
     auto& tables = engine.CreateObject("GoogleTables", &vorn).AddComponent<Vorn::GoogleTables>();
     if (settings.data) tables._loadables = settings.data->Loadables();
 
+    auto& canvas = engine.CreateObject("BootCanvas");
+    std::vector<Vorn::Initializable*> initializables{&environment, &saves, &repeater, &tables};
+    AddLanguageAndSound(engine, BootParts{vorn, canvas, initializables}, settings);
+    AddPlatformServices(engine, BootParts{vorn, canvas, initializables}, settings);
+
     // Created last, so every object it starts exists when it does.
     auto& startup = engine.CreateObject("Startup").AddComponent<Vorn::Startup>();
-    startup._initializables = {&environment, &saves, &repeater, &tables};
+    startup._initializables = initializables;
 }
 
 }  // namespace game

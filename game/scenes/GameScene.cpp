@@ -11,6 +11,7 @@
 #include "game/economy/WaveManager.h"
 #include "game/scenes/BattleTemplates.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/SceneParts.h"
 #include "game/scenes/RunStats.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/upgrades/ParametersContext.h"
@@ -79,6 +80,9 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
         spawner.enemies = &settings.data->enemies;
         world.levels = &settings.data->levels;
     }
+
+    AddLanguageAndSound(engine, GameParts{root, canvas}, settings);
+    AddPlatformServices(engine, GameParts{root, canvas}, settings);
 
     // Created last, so the contexts it sets up exist when it does.
     auto& start = contextsObject.AddComponent<ParametersContext>();
