@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Display.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PrefsStore.h"
@@ -84,7 +85,15 @@ int Run(const Options& options) {
             engine::Http().Poll();
             if (interrupted) engine.Quit();
         });
-        game::RegisterScenes(engine, game::RunSettings{options.testVersion, &data});
+        game::RunSettings settings;
+        settings.testVersion = options.testVersion;
+        settings.data = &data;
+        // Without a display the game plays itself, so a run shows something happening.
+        const bool windowless = !options.headless && !engine::HasDisplay();
+        settings.autoplay = options.autoplay || windowless;
+        if (windowless)
+            engine::Log::Info("Portal Horde: no display here; the bot plays the headless game.");
+        game::RegisterScenes(engine, settings);
         engine.LoadSceneNow(game::kBootSceneIndex);
 
         std::optional<uint64_t> frames;

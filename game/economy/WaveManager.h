@@ -18,9 +18,21 @@ public:
     bool isTutorial = true;
     bool canSpawn = true;
 
-    void Initialize() override {}
+    void Initialize() override;
+    bool CanOpen() const;
     void SetTutorial(bool tt) { isTutorial = tt; }
     void SetCanSpawn(bool l) { canSpawn = l; }
+
+    void OnSpawnRateUpgrade(float value) { maxWaveTimer -= value; }
+
+protected:
+    void OnFrame() override;
+    void OnDestroyed() override;
+
+private:
+    engine::Routine WaveRoutine();
+    void SpawnWave();
+    void Spawn();
 };
 
 }  // namespace game

@@ -1,46 +1,209 @@
-// The game scene: its contexts, set up in order, the battle and what the interface shows.
-// This file is the scene's configuration; every value set here is a scene setting.
+// The game scene: the battle above, the army and its interface below. This file is the scene's
+// configuration; every value set here is a scene setting.
+#include "engine/anim/SkeletonCache.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/SkeletonGraphic.h"
+#include "engine/ui/UiPath.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "game/autoplay/AutoplayBot.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/UnitSpawner.h"
 #include "game/data/GameData.h"
+#include "game/economy/Barrack.h"
 #include "game/economy/MoneyController.h"
 #include "game/economy/WaveManager.h"
 #include "game/scenes/BattleTemplates.h"
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/SceneParts.h"
 #include "game/scenes/RunStats.h"
+#include "game/scenes/SceneParts.h"
+#include "game/scenes/UiBuild.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/upgrades/ParametersContext.h"
+#include "game/upgrades/UpgradePanel.h"
 #include "game/upgrades/UpgradesContext.h"
+#include "game/world/OrcMover.h"
 #include "game/world/PortalController.h"
+#include "game/world/ScrollCamera.h"
 #include "game/world/StageSpawner.h"
 
 namespace game {
+namespace {
+
+using engine::Vec2;
+using Texts = std::vector<std::pair<engine::Text*, std::string>>;
+
+constexpr engine::Color kGold{1.0f, 0.86f, 0.3f, 1};
+constexpr engine::Color kDark{0.12f, 0.1f, 0.08f, 1};
+
+// Where the walkers gather: their parent's origin, in the lower half's units.
+constexpr Vec2 kWalkersOrigin{540, 420};
+
+struct BarrackSetup {
+    const char* key;
+    const char* sprite;
+    float x;
+    std::vector<Vec2> path;  // in the walkers' space; the last point is the portal
+    bool flipX;
+};
+
+engine::Template WalkerTemplate() {
+    return {"Walker", [](engine::SceneObject& o) {
+                auto& rect = engine::RectTransform::Of(o);
+                rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+                rect.SetSize({90, 90});
+                auto& art = o.AddComponent<engine::SkeletonGraphic>(
+                    engine::SkeletonCache::Get("skeletons/orcs.json"), 150);
+                auto& mover = o.AddComponent<OrcMover>();
+                mover.speed = 260;
+                mover.waitingRadius = 230;
+                mover.animator = &art;
+            }};
+}
+
+engine::Template UpgradeRowTemplate(Texts* texts) {
+    return {"UpgradeRow", [texts](engine::SceneObject& o) {
+                auto& rect = engine::RectTransform::Of(o);
+                rect.SetSize({900, 150});
+                ui::Picture(rect, "panel_row");
+                auto& view = o.AddComponent<UpgradeView>();
+                auto& icon = ui::Rect(o, "Icon", {0, 0.5f}, {90, 0}, {110, 110});
+                view.image = &ui::Picture(icon, "coin");
+                auto& nameRect = ui::Rect(o, "Name", {0, 0.5f}, {360, 0}, {400, 120});
+                view.nameText = &nameRect.Object().AddComponent<engine::Text>("");
+                view.nameText->fontSize(46);
+                view.nameText->alignment(engine::Text::HorizontalAlignment::Left,
+                                         engine::Text::VerticalAlignment::Middle);
+                (void)texts;
+                auto& buy = ui::Rect(o, "Buy", {1, 0.5f}, {-150, 0}, {260, 110});
+                auto& buyImage = ui::Picture(buy, "button_green");
+                auto& button = buy.Object().AddComponent<engine::Button>();
+                button.targetGraphic(&buyImage);
+                auto& handler = buy.Object().AddComponent<UpgradeBuyButton>();
+                handler.priceText = &ui::Label(buy.Object(), "Price", "", 44, kDark);
+                view.upgradeButton = &handler;
+            }};
+}
+
+}  // namespace
 
 void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     BattleTemplates::DefineLayers();
     BattleTemplates::ConfigurePhysics(engine);
     auto& root = engine.CreateObject("Game");
     root.AddComponent<RunStats>();
+    auto* texts = new Texts();  // owned by the holder below for the scene's life
+    struct TextsHolder : engine::Component {
+        std::unique_ptr<Texts> texts;
+    };
+    root.AddComponent<TextsHolder>().texts.reset(texts);
 
+    // ---- The view of the battle --------------------------------------------------------------
     auto& cameraObject = engine.CreateObject("Main Camera", &root);
-    cameraObject.LocalPosition({2.5f, 2.76f});
-    cameraObject.AddComponent<engine::Camera>(3.2f);
+    cameraObject.LocalPosition({0, 0});
+    auto& camera = cameraObject.AddComponent<engine::Camera>(5.0f);
+    camera.backgroundColor = {0.16f, 0.2f, 0.14f, 1};
+    auto& scroll = engine.CreateObject("ScrollCamera", &root).AddComponent<ScrollCamera>();
+    scroll.cameraToMove = &camera;
+    scroll.scrollSpeed = 10;
+    scroll.horizontalLimits = {0, 47.5f};
 
     auto& contextsObject = engine.CreateObject("Contexts", &root);
     auto& parameters = contextsObject.AddComponent<GlobalParametersContext>();
     auto& upgrades = contextsObject.AddComponent<UpgradesContext>();
 
-    auto& canvas = engine.CreateObject("Canvas", &root);
-    auto& moneyLabel = engine.CreateObject("MoneyText", &canvas).AddComponent<engine::Text>();
+    // ---- The interface -----------------------------------------------------------------------
+    auto& canvasObject = engine.CreateObject("Canvas", &root);
+    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+    canvas.screenMatchMode = engine::Canvas::ScreenMatchMode::Shrink;
+    engine::RectTransform::Of(canvasObject);
+
+    // Top bar: the money.
+    auto& moneyBox = ui::Rect(canvasObject, "MoneyBox", ui::kTopLeft, {230, -80}, {400, 110});
+    ui::Picture(moneyBox, "panel_dark");
+    ui::Picture(ui::Rect(moneyBox.Object(), "Coin", {0, 0.5f}, {60, 0}, {80, 80}), "coin");
+    auto& moneyLabel = ui::Label(moneyBox.Object(), "MoneyText", "500", 56, kGold);
     auto& money = engine.CreateObject("Money", &root).AddComponent<MoneyController>();
     money.moneyText = &moneyLabel;
 
-    // The battle.
+    // The lower half: fence, portal, waiting area, barracks.
+    auto& lower = ui::Rect(canvasObject, "Lower", ui::kBottom, {0, 480}, {1080, 960});
+    ui::Picture(lower, "ground_panel");
+    auto& fence = ui::Rect(lower.Object(), "Fence", ui::kTop, {0, -30}, {1080, 90});
+    auto& fenceImage = ui::Picture(fence, "fence_forest");
+
+    auto& waves = engine.CreateObject("WaveManager", &root).AddComponent<WaveManager>();
+    waves.maxWaveTimer = 20;
+    auto& portalObject = engine.CreateObject("PortalController", &root);
+    auto& portal = portalObject.AddComponent<PortalController>();
+    portal.waveManager = &waves;
+    auto& portalButton = ui::ButtonAt(lower.Object(), "PortalButton", ui::kBottomLeft, {540, 800},
+                                      {280, 280}, "portal_forest", [&portal] { portal.Click(); });
+    auto& portalImage = *portalButton.Object().GetComponent<engine::Image>();
+    auto& portalOpen =
+        ui::Rect(portalButton.Object(), "PortalOpen", ui::kCentre, {0, 0}, {280, 280});
+    auto& portalOpenImage = ui::Picture(portalOpen, "portal_forest_open");
+    portalOpenImage.raycastTarget(false);
+    portalOpen.Object().SetActive(false);
+    portal.portal = &portalOpen.Object();
+    auto& portalHint =
+        ui::Rect(portalButton.Object(), "PortalHint", ui::kBottom, {0, -20}, {360, 60});
+    texts->push_back(
+        {&portalHint.Object().AddComponent<engine::Text>("Open portal"), "portal_open"});
+    texts->back().first->fontSize(38);
+
+    auto& walkers = ui::Rect(lower.Object(), "Walkers", ui::kBottomLeft, kWalkersOrigin, {10, 10});
+    const std::vector<BarrackSetup> setups{
+        {"orc_warrior",
+         "barrack_warrior",
+         180,
+         {{-360, -170}, {-330, -40}, {-170, 10}, {0, 380}},
+         false},
+        {"orc_archer", "barrack_archer", 540, {{0, -170}, {0, -60}, {0, 20}, {0, 380}}, false},
+        {"orc_brute", "barrack_brute", 900, {{360, -170}, {330, -40}, {170, 10}, {0, 380}}, true},
+    };
+    std::vector<Barrack*> barracks;
+    for (const auto& setup : setups) {
+        auto& home = ui::Rect(lower.Object(), std::string("Barrack_") + setup.key, ui::kBottomLeft,
+                              {setup.x, 300}, {260, 220});
+        ui::Picture(home, setup.sprite);
+        auto& path = engine.CreateObject(std::string("Path_") + setup.key, &walkers.Object())
+                         .AddComponent<engine::UiPath>(setup.path);
+        engine::RectTransform::Of(path.Object()).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        auto& barrack = home.Object().AddComponent<Barrack>();
+        barrack.key = setup.key;
+        barrack.path = &path;
+        barrack.orc = WalkerTemplate();
+        barrack.parent = &walkers.Object();
+        barrack.portalController = &portal;
+        barrack.flipX = setup.flipX;
+        barrack.maxAmount = 15;
+        if (settings.data) barrack.enemies = &settings.data->enemies;
+
+        auto& buy = ui::Rect(lower.Object(), std::string("BuyOrc_") + setup.key, ui::kBottomLeft,
+                             {setup.x, 110}, {300, 140});
+        auto& buyImage = ui::Picture(buy, "button_green");
+        buy.Object().AddComponent<engine::Button>().targetGraphic(&buyImage);
+        auto& handler = buy.Object().AddComponent<BuyOrc>();
+        handler.barrack = &barrack;
+        auto& amount = ui::Rect(buy.Object(), "Amount", ui::kTop, {0, -40}, {280, 60});
+        handler.amountText = &amount.Object().AddComponent<engine::Text>("0/15");
+        handler.amountText->fontSize(44);
+        handler.amountText->color(kDark);
+        auto& cost = ui::Rect(buy.Object(), "Cost", ui::kBottom, {20, 40}, {220, 60});
+        handler.costObject = &cost.Object();
+        ui::Picture(ui::Rect(cost.Object(), "Coin", {0, 0.5f}, {10, 0}, {50, 50}), "coin");
+        handler.costText = &ui::Label(cost.Object(), "CostText", "", 42, kDark);
+        barrack.button = &handler;
+        auto& name = ui::Rect(home.Object(), "Name", ui::kTop, {0, 24}, {300, 50});
+        texts->push_back({&name.Object().AddComponent<engine::Text>(setup.key), setup.key});
+        texts->back().first->fontSize(36);
+        barracks.push_back(&barrack);
+    }
+    waves.barracks = barracks;
+
+    // ---- The battle --------------------------------------------------------------------------
     engine.CreateObject("BattleManager", &root).AddComponent<BattleManager>();
     auto& units = engine.CreateObject("Units", &root);
     auto& spawner = engine.CreateObject("UnitSpawner", &root).AddComponent<UnitSpawner>();
@@ -51,13 +214,59 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     spawner.X = {-2.4f, 0};
     spawner.Y = {2, 4.5f};
 
-    auto& waves = engine.CreateObject("WaveManager", &root).AddComponent<WaveManager>();
-    auto& portal = engine.CreateObject("Portal", &canvas).AddComponent<PortalController>();
-    portal.waveManager = &waves;
+    // The upgrade panel, on its own canvas above the rest, closed at start.
+    auto& panelObject = engine.CreateObject("UpgradePanel", &canvasObject);
+    auto& panelCanvas = panelObject.AddComponent<engine::Canvas>();
+    panelCanvas.sortingOrder = 10;
+    auto& panelRect = engine::RectTransform::Of(panelObject);
+    panelRect.SetAnchors(ui::kBottom, ui::kBottom);
+    panelRect.anchoredPosition({0, 560});
+    panelRect.SetSize({1000, 1060});
+    ui::Picture(panelRect, "panel");
+    auto& panelTitle = ui::Rect(panelObject, "Title", ui::kTop, {0, -70}, {800, 90});
+    texts->push_back(
+        {&panelTitle.Object().AddComponent<engine::Text>("Upgrades"), "upgrades_title"});
+    texts->back().first->fontSize(60);
+    auto& anim = panelObject.AddComponent<LowerWindowAnimation>();
+    anim.rect = &panelRect;
+    anim.canvas = &panelCanvas;
+    auto& rows = ui::Rect(panelObject, "Rows", ui::kTop, {0, -560}, {920, 820});
+    auto& layout = rows.Object().AddComponent<engine::VerticalLayoutGroup>();
+    layout.spacing = 14;
+    auto& manager = rows.Object().AddComponent<UpgradesManager>();
+    manager.rowTemplate = UpgradeRowTemplate(texts);
+    ui::ButtonAt(panelObject, "CloseUpgrades", ui::kTopRight, {-60, -60}, {90, 90}, "button_close",
+                 [] {})
+        .Object()
+        .AddComponent<CloseLowerWindow>()
+        .anim = &anim;
+    panelCanvas.Enabled(false);
+    ui::ButtonAt(lower.Object(), "UpgradesButton", ui::kBottomLeft, {960, 560}, {150, 150},
+                 "button_upgrades", [] {})
+        .Object()
+        .AddComponent<OpenLowerWindow>()
+        .anim = &anim;
 
-    auto& window = engine.CreateObject("BossDefeatedWindow", &canvas);
-    window.AddComponent<BossDefeatedWindow>();
-    window.SetActive(false);
+    // The boss-defeated window, over everything.
+    auto& windowObject = engine.CreateObject("BossDefeatedWindow", &canvasObject);
+    auto& windowCanvas = windowObject.AddComponent<engine::Canvas>();
+    windowCanvas.sortingOrder = 20;
+    auto& windowRect = engine::RectTransform::Of(windowObject);
+    windowRect.SetAnchors({0, 0}, {1, 1});
+    windowRect.sizeDelta({0, 0});
+    ui::Picture(windowRect, "shade", {0, 0, 0, 0.55f});
+    auto& box = ui::Rect(windowObject, "Box", ui::kCentre, {0, 100}, {900, 720});
+    ui::Picture(box, "window");
+    auto& title = ui::Rect(box.Object(), "Title", ui::kTop, {0, -110}, {800, 100});
+    texts->push_back(
+        {&title.Object().AddComponent<engine::Text>("Boss defeated!"), "boss_defeated_title"});
+    texts->back().first->fontSize(72);
+    texts->back().first->color(kGold);
+    auto& body = ui::Rect(box.Object(), "Text", ui::kCentre, {0, 20}, {760, 220});
+    texts->push_back(
+        {&body.Object().AddComponent<engine::Text>("The world is cleared!"), "boss_defeated_text"});
+    texts->back().first->fontSize(46);
+    windowObject.AddComponent<BossDefeatedWindow>();
 
     auto& stages = engine.CreateObject("Stages", &root);
     auto& world = engine.CreateObject("StageSpawner", &root).AddComponent<StageSpawner>();
@@ -65,14 +274,27 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     world.xOffset = 2.5f;
     world.parent = &stages;
     world.spawner = &spawner;
-    world.bossDefeatedWindow = &window;
+    world.bossDefeatedWindow = &windowObject;
     world.fences = {{"fence_forest"}, {"fence_crypt"}, {"fence_wastes"}};
     world.portals = {{"portal_forest"}, {"portal_crypt"}, {"portal_wastes"}};
     world.stagesSprites = {{"stage_forest"}, {"stage_crypt"}, {"stage_wastes"}};
-    world.fenceImage = &engine.CreateObject("Fence", &canvas).AddComponent<engine::Image>();
-    world.portalImage = &engine.CreateObject("PortalImage", &canvas).AddComponent<engine::Image>();
+    world.fenceImage = &fenceImage;
+    world.portalImage = &portalImage;
     world.portalController = &portal;
     world.waveManager = &waves;
+
+    auto& next = ui::Rect(box.Object(), "NextWorldButton", ui::kBottom, {0, 120}, {460, 140});
+    auto& nextImage = ui::Picture(next, "button_green");
+    next.Object().AddComponent<engine::Button>().targetGraphic(&nextImage);
+    auto& nextButton = next.Object().AddComponent<NextWorldButton>();
+    nextButton.window = &windowObject;
+    nextButton.stageSpawner = &world;
+    nextButton.barracks = barracks;
+    auto& nextLabel = ui::Rect(next.Object(), "Label", ui::kCentre, {0, 0}, {440, 120});
+    texts->push_back({&nextLabel.Object().AddComponent<engine::Text>("Next world"), "next_world"});
+    texts->back().first->fontSize(52);
+    texts->back().first->color(kDark);
+    windowObject.SetActive(false);
 
     if (settings.data) {
         parameters.so = &settings.data->globalParameters;
@@ -81,13 +303,16 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
         world.levels = &settings.data->levels;
     }
 
-    AddLanguageAndSound(engine, GameParts{root, canvas}, settings);
-    AddPlatformServices(engine, GameParts{root, canvas}, settings);
+    if (settings.autoplay) engine.CreateObject("AutoplayBot", &root).AddComponent<AutoplayBot>();
+
+    AddLanguageAndSound(engine, GameParts{root, canvasObject, texts}, settings);
+    AddPlatformServices(engine, GameParts{root, canvasObject, texts}, settings);
 
     // Created last, so the contexts it sets up exist when it does.
     auto& start = contextsObject.AddComponent<ParametersContext>();
     start.contexts = {&parameters, &upgrades, &money, &waves};
     if (settings.data) start.contexts.push_back(&world);
+    start.upgradesManager = &manager;
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@ class GameData;
 struct RunSettings {
     bool testVersion = false;
     GameData* data = nullptr;  // the game's data assets, built before the scenes
+    bool autoplay = false;     // the bot plays
 };
 
 inline constexpr int kBootSceneIndex = 0;

@@ -3,6 +3,8 @@
 // The pieces of the two scenes that each area builds for itself. Every function adds its
 // objects under the given parents and, for the boot scene, appends the initialisables that
 // Startup must start, in order.
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -11,18 +13,23 @@
 namespace Vorn {
 class Initializable;
 }
+namespace engine {
+class Text;
+}
 
 namespace game {
 
 struct BootParts {
-    engine::SceneObject& vorn;      // the framework's root, kept across the scene switch
-    engine::SceneObject& canvas;    // the boot scene's interface
+    engine::SceneObject& vorn;    // the framework's root, kept across the scene switch
+    engine::SceneObject& canvas;  // the boot scene's interface
     std::vector<Vorn::Initializable*>& initializables;
 };
 
 struct GameParts {
     engine::SceneObject& root;
     engine::SceneObject& canvas;  // the game scene's interface
+    // The scene's labels with the text key each shows, for the language to fill in.
+    const std::vector<std::pair<engine::Text*, std::string>>* texts = nullptr;
 };
 
 // Languages, the sound cache and the boot status (boot scene); texts and sound (game scene).

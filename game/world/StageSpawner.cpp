@@ -129,4 +129,15 @@ void BossDefeatedWindow::Appear() {
     Object().SetActive(true);
 }
 
+void NextWorldButton::OnClick() {
+    if (stageSpawner) stageSpawner->Generate();
+    if (window) window->SetActive(false);
+    for (Barrack* barrack : barracks) {
+        if (!barrack) continue;
+        barrack->spawned = 0;
+        barrack->ResetSpawn();
+        barrack->UpdateText();
+    }
+}
+
 }  // namespace game

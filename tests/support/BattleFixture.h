@@ -26,8 +26,10 @@ protected:
         game::BattleTemplates::ConfigurePhysics(engine);
         Tables t;
         t.Add("Parameters",
-              "l,damage,p,hp,p,speed,p,lootAdded,p\n0,0,10,0,10,0,10,0,10\n1,5,20,50,20,0.3,20,2.9,"
-              "20\n2,9,30,80,30,0.5,30,4,30");
+              "l,damage,p,hp,p,speed,p,lootAdded,p,orc_warrior,p,orc_archer,p\n"
+              "0,0,10,0,10,0,10,0,10,10,10,10,10\n"
+              "1,5,20,50,20,0.3,20,2.9,20,20,20,20,20\n"
+              "2,9,30,80,30,0.5,30,4,30,30,30,30,30");
         t.Add("Enemies",
               "key,hp,dmg,loot,radius\n"
               "orc_warrior,100,10,0,0.4\norc_archer,60,8,0,0.95\n"

@@ -1,0 +1,94 @@
+#include "game/economy/Barrack.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiPath.h"
+#include "game/economy/MoneyController.h"
+#include "game/scenes/RunStats.h"
+#include "game/upgrades/GlobalParametersContext.h"
+#include "game/world/OrcMover.h"
+#include "vorn/saves/Saves.h"
+
+namespace game {
+
+using Ctx = GlobalParametersContext;
+
+void Barrack::Initialize() {
+    unitData = enemies ? enemies->GetEnemy(key) : nullptr;
+    cost = int32_t(Ctx::GetValue(key, this, &Barrack::OnCostUpgrade, 0));
+    amountToSpawn = Vorn::Saves::Int[key].Value();
+    if (button) button->UpdateText();
+}
+
+void Barrack::OnDestroyed() {
+    Ctx::UnsubscribeOnUpgrade(key, this, &Barrack::OnCostUpgrade);
+}
+
+void Barrack::TryAddUnit() {
+    if (amountToSpawn >= maxAmount || !MoneyController::instance ||
+        !MoneyController::instance->CanBuy(cost))
+        return;
+    ++amountToSpawn;
+    MoneyController::instance->RemoveMoney(cost);
+    Ctx::UpgradeValue(key);
+    if (RunStats::instance) ++RunStats::instance->orcsBought;
+    if (button) button->UpdateText();
+}
+
+void Barrack::Spawn() {
+    if (spawned >= amountToSpawn || !path || path->count() == 0) return;
+    auto& walker = GetEngine().Instantiate(orc, {}, parent);
+    auto* mover = walker.GetComponent<OrcMover>();
+    auto& rect = engine::RectTransform::Of(walker);
+    const auto points = path->PointsFor(rect);
+    rect.anchoredPosition(points.front());
+    if (mover) {
+        mover->portalController = portalController;
+        mover->StartMove(*path, unitData, flipX);
+    }
+    ++spawned;
+}
+
+void Barrack::SpawnAllOther() {
+    for (int32_t n = amountToSpawn - spawned; n > 0; --n) Spawn();
+    spawned = 0;
+}
+
+void Barrack::ResetSpawn() {
+    amountToSpawn = 0;
+    Vorn::Saves::Int[key].Value(0);
+    if (Ctx::instance)
+        if (Parameter* p = Ctx::instance->GetParameter(key)) {
+            p->SetLevel(0);
+            cost = int32_t(p->currentValue);
+        }
+}
+
+void Barrack::UpdateText() {
+    if (button) button->UpdateText();
+}
+
+void BuyOrc::OnClick() {
+    if (barrack) barrack->TryAddUnit();
+    UpdateText();
+}
+
+void BuyOrc::UpdateText() {
+    if (!barrack) return;
+    if (barrack->amountToSpawn >= barrack->maxAmount) {
+        if (amountText) amountText->text("MAX");
+        if (costText) costText->text("");
+        if (costObject) costObject->SetActive(false);
+        return;
+    }
+    if (amountText)
+        amountText->text(std::to_string(barrack->amountToSpawn) + "/" +
+                         std::to_string(barrack->maxAmount));
+    if (costText) costText->text(MoneyController::FormatMoney(barrack->cost));
+    if (costObject) costObject->SetActive(true);
+}
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#pragma once
+
+// Small builders for the scenes' interface: a rect placed by anchor and position, an image, a
+// label, a button. Positions and sizes are in the canvas's reference units.
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace game::ui {
+
+inline constexpr engine::Vec2 kBottomLeft{0, 0};
+inline constexpr engine::Vec2 kCentre{0.5f, 0.5f};
+inline constexpr engine::Vec2 kTopLeft{0, 1};
+inline constexpr engine::Vec2 kTopRight{1, 1};
+inline constexpr engine::Vec2 kBottom{0.5f, 0};
+inline constexpr engine::Vec2 kTop{0.5f, 1};
+
+// A rect whose pivot sits at `anchor` of its parent, moved by `position`.
+inline engine::RectTransform& Rect(engine::SceneObject& parent, const std::string& name,
+                                   engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
+    auto& o = parent.GetEngine().CreateObject(name, &parent);
+    auto& r = engine::RectTransform::Of(o);
+    r.SetAnchors(anchor, anchor);
+    r.pivot({0.5f, 0.5f});
+    r.anchoredPosition(position);
+    r.SetSize(size);
+    return r;
+}
+
+// A rect that fills its parent.
+inline engine::RectTransform& Fill(engine::SceneObject& parent, const std::string& name) {
+    auto& o = parent.GetEngine().CreateObject(name, &parent);
+    auto& r = engine::RectTransform::Of(o);
+    r.SetAnchors({0, 0}, {1, 1});
+    r.sizeDelta({0, 0});
+    r.anchoredPosition({0, 0});
+    return r;
+}
+
+inline engine::Image& Picture(engine::RectTransform& r, const std::string& sprite,
+                              engine::Color color = engine::Color::White()) {
+    auto& image = r.Object().AddComponent<engine::Image>(engine::Sprite{sprite});
+    image.color(color);
+    return image;
+}
+
+inline engine::Text& Label(engine::SceneObject& parent, const std::string& name,
+                           const std::string& text, int size,
+                           engine::Color color = engine::Color::White()) {
+    auto& r = Fill(parent, name);
+    auto& label = r.Object().AddComponent<engine::Text>(text);
+    label.fontSize(size);
+    label.color(color);
+    return label;
+}
+
+// A button with a picture; clicks run `onClick`.
+template <typename F>
+engine::Button& ButtonAt(engine::SceneObject& parent, const std::string& name, engine::Vec2 anchor,
+                         engine::Vec2 position, engine::Vec2 size, const std::string& sprite,
+                         F onClick) {
+    auto& r = Rect(parent, name, anchor, position, size);
+    auto& image = Picture(r, sprite);
+    auto& button = r.Object().AddComponent<engine::Button>();
+    button.targetGraphic(&image);
+    button.onClick.Add(&button, "click", onClick);
+    return button;
+}
+
+}  // namespace game::ui
