@@ -56,6 +56,24 @@ ENEMIES = {
     "boss_demon_lord": (16000, 95, 6000, 0.7),
 }
 
+# Tuning measured with the autoplay bot (seeds 1 to 3): the enemies above are scaled so a
+# world takes about ten minutes of play, the bosses less, so no stage holds an army for more
+# than a few minutes.
+ENEMY_HP_SCALE = 2.6
+ENEMY_DMG_SCALE = 1.2
+BOSS_HP_SCALE = 0.8
+# The upgrades a player keeps from world to world make every later world easier than its own
+# numbers say; these keep each world harder than the one before.
+WORLD_HP_SCALE = {
+    "skeleton": 1.3, "skeleton_archer": 1.3, "zombie": 1.3, "bone_knight": 1.3, "boss_lich": 1.0,
+    "imp": 1.6, "fire_caster": 1.6, "hellhound": 1.6, "demon_brute": 1.6, "boss_demon_lord": 1.0,
+}
+ENEMIES = {
+    k: (round(h * WORLD_HP_SCALE.get(k, 1) * (BOSS_HP_SCALE if k.startswith("boss_") else ENEMY_HP_SCALE)),
+        round(d * (1 if k.startswith("boss_") else ENEMY_DMG_SCALE), 1), l, r)
+    for k, (h, d, l, r) in ENEMIES.items()
+}
+
 
 def nice(v):
     """Rounds a price to a number a player reads at a glance."""
@@ -75,9 +93,9 @@ def geometric(first, ratio, n=LEVELS):
 # --- Parameters --------------------------------------------------------------------------
 # Barracks: the value at level L is the price of orc L + 1; the price column repeats it.
 BARRACKS = {
-    "orc_warrior": geometric(60, 1.22),
-    "orc_archer": geometric(90, 1.22),
-    "orc_brute": geometric(220, 1.24),
+    "orc_warrior": geometric(80, 1.22),
+    "orc_archer": geometric(120, 1.22),
+    "orc_brute": geometric(280, 1.24),
 }
 # Upgrades: (values by level, prices by level). damage, hp, speed and lootAdded hold the
 # total bonus at each level; spawnRate holds the seconds one upgrade to that level takes
