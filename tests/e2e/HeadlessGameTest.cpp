@@ -127,3 +127,36 @@ TEST_F(HeadlessGameTest, HelpListsTheOptions) {
                           "--print-save", "--summary", "--test-version"})
         EXPECT_NE(r.out.find(o), std::string::npos) << o;
 }
+
+TEST_F(HeadlessGameTest, BotClearsAWorldAndTheNextRunResumesWhereItStopped) {
+    auto first = Game({"--headless", "--autoplay", "--seconds", "900", "--seed", "1", "--data-dir", Data(),
+                       "--summary", "-"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(first.out, m, std::regex(R"("worlds_cleared": (\d+))"))) << first.out;
+    EXPECT_GE(std::stoi(m[1]), 1) << first.out;
+    const auto saved = Lines(Game({"--print-save", "--data-dir", Data()}).out);
+    ASSERT_EQ(saved.size(), 4u);
+    auto savedInt = [&](const std::string& key) {
+        std::smatch v;
+        const std::string line = saved[0];
+        EXPECT_TRUE(std::regex_search(line, v, std::regex("(^| )" + key + ": (-?\\d+) \\|"))) << key;
+        return v.size() > 2 ? std::stoi(v[2]) : -1;
+    };
+    auto second = Game({"--headless", "--frames", "2", "--data-dir", Data(), "--summary", "-"});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    for (const auto& [field, key] : std::vector<std::pair<std::string, std::string>>{
+             {"world", "stage"}, {"stage", "currentStageIndex"}, {"money", "money"}}) {
+        ASSERT_TRUE(std::regex_search(second.out, m, std::regex("\"" + field + "\": (-?\\d+)"))) << field;
+        EXPECT_EQ(std::stoi(m[1]), savedInt(key)) << field;
+    }
+    const auto after = Lines(Game({"--print-save", "--data-dir", Data()}).out);
+    ASSERT_EQ(after.size(), 4u);
+    for (const char* key : {"orc_warrior", "orc_archer", "orc_brute", "damage", "hp", "lootAdded"}) {
+        std::smatch a, b;
+        const std::regex r(std::string("(^| )") + key + ": (\\d+) \\|");
+        ASSERT_TRUE(std::regex_search(saved[0], a, r)) << key;
+        ASSERT_TRUE(std::regex_search(after[0], b, r)) << key;
+        EXPECT_EQ(a[2], b[2]) << key << " keeps its saved level";
+    }
+}
