@@ -11,6 +11,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev
     libbox2d-dev
+    libsdl2-dev libsdl2-mixer-dev libstb-dev fonts-dejavu-core
 )
 
 install_missing() {

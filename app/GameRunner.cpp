@@ -88,6 +88,7 @@ int Run(const Options& options) {
         game::RunSettings settings;
         settings.testVersion = options.testVersion;
         settings.data = &data;
+        settings.language = options.language;
         // Without a display the game plays itself, so a run shows something happening.
         const bool windowless = !options.headless && !engine::HasDisplay();
         settings.autoplay = options.autoplay || windowless;

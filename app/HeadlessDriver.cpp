@@ -1,11 +1,26 @@
+#include <cstdio>
+
 #include "app/Drivers.h"
 #include "engine/core/FixedStepDriver.h"
+#include "engine/render/null/NullRenderBackend.h"
+#include "engine/render/sdl/SdlRenderBackend.h"
+#include "engine/text/GlyphAtlas.h"
 
 namespace app {
 
 uint64_t RunHeadless(engine::Engine& engine, const Options& options) {
     engine::FixedStepDriver driver(engine);
-    return driver.Run({options.frames, options.seconds});
+    const uint64_t frames = driver.Run({options.frames, options.seconds});
+    if (options.screenshot) {
+        if (!engine::WriteOffscreenScreenshot(engine, *options.screenshot))
+            std::fprintf(stderr, "portal-horde: no screenshot written to '%s'\n",
+                         options.screenshot->c_str());
+    } else {
+        // Frames are not drawn here; the last one is still built, so every headless run goes
+        // through the drawing code once.
+        engine::NullRenderBackend(engine::GlyphAtlas::Shared()).Render(engine);
+    }
+    return frames;
 }
 
 }  // namespace app

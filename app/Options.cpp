@@ -67,6 +67,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") {
             if (!value(v) || v.empty()) return fail("option --data-dir needs a directory");
             o.dataDir = v;
+        } else if (a == "--language") {
+            if (!value(v)) return fail("option --language needs RU, EN or TR");
+            o.language = Vorn::ParseLanguage(v);
+            if (!o.language) return fail("option --language: '" + v + "' is not RU, EN or TR");
         } else if (a == "--summary") {
             if (!value(v) || v.empty()) return fail("option --summary needs a file name or -");
             o.summary = v;
@@ -87,6 +91,7 @@ std::string UsageText() {
            "  --print-save       print the stored save text and exit\n"
            "  --summary FILE     write a one-line JSON summary at exit (- for standard output)\n"
            "  --test-version     run as a test version (developer tools)\n"
+           "  --language L       play in RU, EN or TR (default: the last choice, else the system's)\n"
            "  --autoplay         let the bot play, through the interface\n"
            "  --screenshot FILE  write a PNG of what the game shows at exit\n"
            "  --help             show this text\n";

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "vorn/localization/Language.h"
+
 namespace app {
 
 // The command line of portal-horde.
@@ -20,6 +22,7 @@ struct Options {
     bool testVersion = false;
     bool autoplay = false;
     std::optional<std::string> screenshot;  // a PNG of what the game shows at exit
+    std::optional<Vorn::Language> language;  // --language RU|EN|TR
     bool help = false;
 };
 

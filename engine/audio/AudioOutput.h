@@ -5,7 +5,7 @@ namespace engine {
 // Process-wide state of sound output that every audio backend obeys.
 struct AudioOutput {
     // Pauses (or resumes) every playing source at once.
-    static void GlobalPause(bool paused) { paused_ = paused; }
+    static void GlobalPause(bool paused);
     static bool GlobalPaused() { return paused_; }
 
 private:

@@ -22,6 +22,11 @@ std::filesystem::path& AssetsOverride() {
     return path;
 }
 
+std::filesystem::path& FontsOverride() {
+    static std::filesystem::path path;
+    return path;
+}
+
 // An environment path counts only when absolute (as the XDG rules say).
 std::filesystem::path AbsoluteFromEnvironment(const char* name) {
     const char* value = std::getenv(name);
@@ -71,6 +76,27 @@ std::filesystem::path AssetsDirectory() {
 
 void SetAssetsDirectory(std::filesystem::path directory) {
     AssetsOverride() = std::move(directory);
+}
+
+std::filesystem::path FontsDirectory() {
+    if (!FontsOverride().empty()) return FontsOverride();
+#ifdef PH_FONTS_DIR
+    return std::filesystem::path(PH_FONTS_DIR);
+#else
+    return AssetsDirectory() / "fonts";
+#endif
+}
+
+void SetFontsDirectory(std::filesystem::path directory) {
+    FontsOverride() = std::move(directory);
+}
+
+std::filesystem::path SystemFontsDirectory() {
+#ifdef PH_SYSTEM_FONTS_DIR
+    return std::filesystem::path(PH_SYSTEM_FONTS_DIR);
+#else
+    return std::filesystem::path("/usr/share/fonts/truetype/dejavu");
+#endif
 }
 
 }  // namespace engine

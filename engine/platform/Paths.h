@@ -17,4 +17,11 @@ std::filesystem::path AssetsDirectory();
 // An empty path returns to the default.
 void SetAssetsDirectory(std::filesystem::path directory);
 
+// The interface fonts: the directory given to SetFontsDirectory, else the copy the build makes
+// (PH_FONTS_DIR), else "fonts" under the assets. SystemFontsDirectory is where the build found
+// them, a last resort for a moved build.
+std::filesystem::path FontsDirectory();
+void SetFontsDirectory(std::filesystem::path directory);
+std::filesystem::path SystemFontsDirectory();
+
 }  // namespace engine

@@ -13,7 +13,7 @@ GameData::GameData() {
 }
 
 std::vector<Vorn::LoadableFromTable*> GameData::Loadables() {
-    return {&globalParameters, &enemies, &levels, &upgrades};
+    return {&globalParameters, &enemies, &levels, &upgrades, &strings};
 }
 
 std::vector<std::string> GameData::TableKeys() {

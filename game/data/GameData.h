@@ -8,6 +8,7 @@
 #include "game/data/GlobalParameters.h"
 #include "game/data/LevelsSO.h"
 #include "game/data/UpgradesSO.h"
+#include "vorn/localization/LocalizedData.h"
 #include "vorn/saves/StartSaveValues.h"
 
 namespace game {
@@ -21,6 +22,7 @@ public:
     LevelsSO levels;
     UpgradesSO upgrades;
     Vorn::StartSaveValues startValues;
+    Vorn::Strings_LocalizedData strings;
 
     GameData();
     GameData(const GameData&) = delete;

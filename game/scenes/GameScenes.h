@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Engine.h"
+#include "vorn/localization/Language.h"
 
 namespace game {
 
@@ -13,6 +16,8 @@ struct RunSettings {
     bool testVersion = false;
     GameData* data = nullptr;  // the game's data assets, built before the scenes
     bool autoplay = false;     // the bot plays
+    // The language asked for on the command line; none: the player's choice or the system's.
+    std::optional<Vorn::Language> language;
 };
 
 inline constexpr int kBootSceneIndex = 0;

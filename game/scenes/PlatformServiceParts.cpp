@@ -1,8 +1,259 @@
+// Ads, analytics, review, leaderboards, the portal bridge, release mode and developer tools.
+// Every value set here is a scene setting.
+#include "engine/platform/Paths.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "game/cheats/CheatButtons.h"
+#include "game/release/Hack.h"
 #include "game/scenes/SceneParts.h"
+#include "game/scenes/UiBuild.h"
+#include "game/world/StageSpawner.h"
+#include "vorn/ads/Test_AdService.h"
+#include "vorn/analytics/AnalyticsEventsHandler.h"
+#include "vorn/analytics/AppMetrica.h"
+#include "vorn/analytics/AppMetrica_AnalyticsService.h"
+#include "vorn/analytics/YandexMetrica_AnalyticsService.h"
+#include "vorn/leaderboards/LeaderboardWindow.h"
+#include "vorn/saves/Saves.h"
+#include "vorn/test/TestWidgets.h"
+#include "vorn/ui/TestObjest.h"
+#include "vorn/yandexgames/YG_Bridge.h"
+#include "vorn/yandexgames/YandexGames_Services.h"
 
 namespace game {
+namespace {
 
-void AddPlatformServices(engine::Engine&, BootParts, const RunSettings&) {}
-void AddPlatformServices(engine::Engine&, GameParts, const RunSettings&) {}
+namespace YG = Vorn::YandexGames;
+
+constexpr const char* kAnalyticsFile = "analytics.jsonl";
+constexpr engine::Color kDark{0.16f, 0.12f, 0.1f, 1};
+
+template <typename T>
+T& Child(engine::Engine& engine, engine::SceneObject& parent, const char* name) {
+    return engine.CreateObject(name, &parent).AddComponent<T>();
+}
+
+// A plain button with a caption; the caller adds its handler.
+engine::Button& CaptionButton(engine::SceneObject& parent, const std::string& name,
+                              engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                              const std::string& caption) {
+    auto& r = ui::Rect(parent, name, anchor, position, size);
+    auto& image = ui::Picture(r, "button_green");
+    auto& button = r.Object().AddComponent<engine::Button>();
+    button.targetGraphic(&image);
+    ui::Label(r.Object(), name + "Label", caption, 34, kDark);
+    return button;
+}
+
+// A panel on its own canvas above the game, hidden until something shows it.
+engine::SceneObject& Overlay(engine::SceneObject& parent, const std::string& name, int order) {
+    auto& o = parent.GetEngine().CreateObject(name, &parent);
+    o.AddComponent<engine::Canvas>().sortingOrder = order;
+    auto& r = engine::RectTransform::Of(o);
+    r.SetAnchors({0, 0}, {1, 1});
+    r.sizeDelta({0, 0});
+    ui::Picture(r, "shade", {0, 0, 0, 0.6f});
+    return o;
+}
+
+}  // namespace
+
+void AddPlatformServices(engine::Engine& engine, BootParts parts, const RunSettings& settings) {
+    auto& vorn = parts.vorn;
+
+    // The portal bridge: its objects are named after their classes, as the page addresses them.
+    auto& bridge = engine.CreateObject("YandexGames", &vorn);
+    Child<YG::YG_Sdk>(engine, bridge, "YG_Sdk");
+    Child<YG::YG_Ads>(engine, bridge, "YG_Ads");
+    Child<YG::YG_Saves>(engine, bridge, "YG_Saves");
+    Child<YG::YG_Review>(engine, bridge, "YG_Review");
+    Child<YG::YG_Analytics>(engine, bridge, "YG_Analytics");
+    Child<YG::YG_GameReady>(engine, bridge, "YG_GameReady");
+
+    // The portal keeps the save where a page is connected; the local store everywhere else.
+    if (auto* savesObject = vorn.Find("Saves"))
+        if (auto* saves = savesObject->GetComponent<Vorn::Saves>()) {
+            auto& portal =
+                Child<YG::YandexGames_SaveService>(engine, *savesObject, "YandexGames_SaveService");
+            saves->_services.insert(saves->_services.begin(), &portal);
+        }
+
+    auto& adsObject = engine.CreateObject("Ads", &vorn);
+    auto& ads = adsObject.AddComponent<Vorn::Ads>();
+    ads._debugLogs = settings.testVersion;
+    ads._interstitialCooldown = 63;
+    auto& portalAds = Child<YG::YandexGames_AdService>(engine, adsObject, "YandexGames_AdService");
+    auto& testAds = Child<Vorn::Test_AdService>(engine, adsObject, "Test_AdService");
+    testAds._useInBuild = true;
+    ads._services = {&portalAds, &testAds};
+
+    // The desktop's analytics SDK writes its events beside the player's other files.
+    Vorn::AppMetrica::Activate(engine::DataDirectory() / kAnalyticsFile);
+    auto& analyticsObject = engine.CreateObject("Analytics", &vorn);
+    auto& analytics = analyticsObject.AddComponent<Vorn::Analytics>();
+    analytics._debugLogs = settings.testVersion;
+    auto& metrica = Child<Vorn::YandexMetrica_AnalyticsService>(engine, analyticsObject,
+                                                                "YandexMetrica_AnalyticsService");
+    metrica._counterId = 0;  // the portal build sets its counter
+    auto& appMetrica = Child<Vorn::AppMetrica_AnalyticsService>(engine, analyticsObject,
+                                                                "AppMetrica_AnalyticsService");
+    appMetrica._sendBufferEventKeys = {Vorn::AnalyticsEventsHandler::kStageClear};
+    appMetrica.bLogEventsOnDevice = settings.testVersion;
+    analytics._services = {&metrica, &appMetrica};
+    Child<Vorn::AnalyticsEventsHandler>(engine, analyticsObject, "AnalyticsEventsHandler")
+        ._onEndStage = &StageSpawner::onEndStage;
+
+    auto& reviewObject = engine.CreateObject("Review", &vorn);
+    auto& review = reviewObject.AddComponent<Vorn::Review>();
+    review._debugLogs = settings.testVersion;
+    auto& portalReview =
+        Child<YG::YandexGames_ReviewService>(engine, reviewObject, "YandexGames_ReviewService");
+    auto& testReview = Child<Vorn::Test_ReviewService>(engine, reviewObject, "Test_ReviewService");
+    testReview._useInBuild = true;
+    review._services = {&portalReview, &testReview};
+
+    auto& boardsObject = engine.CreateObject("Leaderboards", &vorn);
+    auto& boards = boardsObject.AddComponent<Vorn::Leaderboards>();
+    boards._debugLogs = settings.testVersion;
+    auto& testBoard =
+        Child<Vorn::Test_LeaderboardService>(engine, boardsObject, "Test_LeaderboardService");
+    testBoard._useInBuild = true;
+    testBoard._playerRegistered = true;
+    testBoard._playerEntry = {"You", {"avatar_player"}, 0, 4};
+    testBoard._entries = {{"Grak", {"avatar_1"}, 3200, 1},
+                          {"Mogra", {"avatar_2"}, 2100, 2},
+                          {"Uzul", {"avatar_3"}, 900, 3}};
+    boards._services = {&testBoard};
+
+    auto& hack = engine.CreateObject("Hack", &vorn).AddComponent<Hack>();
+    hack.alwaysRelease = false;
+    hack.hackPrice = 100;
+    hack._priceSource = &ads;
+
+    auto& list = parts.initializables;
+    list.insert(list.end(), {&ads, &analytics, &review, &boards, &hack});
+}
+
+void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& settings) {
+    auto& canvas = parts.canvas;
+
+    // The test ad service's imitation ads, above everything.
+    auto& inter = Overlay(canvas, "TestAdInterstitialPanel", 40);
+    ui::Label(inter, "TestAdInterstitialTitle", "Interstitial ad", 60);
+    auto& closeInter =
+        CaptionButton(inter, "CloseInterButton", ui::kCentre, {0, -100}, {420, 130}, "Close");
+    auto& errorInter =
+        CaptionButton(inter, "ErrorInterButton", ui::kCentre, {0, -260}, {420, 130}, "Error");
+    inter.SetActive(false);
+    auto& reward = Overlay(canvas, "TestAdRewardPanel", 40);
+    ui::Label(reward, "TestAdRewardTitle", "Rewarded ad", 60);
+    auto& accept =
+        CaptionButton(reward, "AcceptRewardButton", ui::kCentre, {0, -100}, {420, 130}, "Reward");
+    auto& notRewarded =
+        CaptionButton(reward, "NotRewardedButton", ui::kCentre, {0, -260}, {420, 130}, "Skip");
+    auto& errorReward =
+        CaptionButton(reward, "ErrorRewardedButton", ui::kCentre, {0, -420}, {420, 130}, "Error");
+    reward.SetActive(false);
+    if (auto* testAds = dynamic_cast<Vorn::Test_AdService*>(Vorn::Ads::service())) {
+        testAds->_interPanel = &inter;
+        testAds->_closeInterButton = &closeInter;
+        testAds->_errorInterButton = &errorInter;
+        testAds->_rewardPanel = &reward;
+        testAds->_acceptRewardButton = &accept;
+        testAds->_notRewardedButton = &notRewarded;
+        testAds->_errorRewardedButton = &errorReward;
+    }
+
+    // One button per ad kind, in test versions.
+    auto& adsWindow = ui::Rect(canvas, "AdsTestWindow", ui::kTopLeft, {170, -420}, {300, 300});
+    auto& adsTest = adsWindow.Object().AddComponent<Vorn::AdsTestWindow>();
+    adsTest._interstitialButton = &CaptionButton(adsWindow.Object(), "InterstitialButton", ui::kTop,
+                                                 {0, -70}, {280, 110}, "Inter");
+    adsTest._rewardedButton = &CaptionButton(adsWindow.Object(), "RewardedButton", ui::kTop,
+                                             {0, -200}, {280, 110}, "Reward");
+    adsWindow.Object().AddComponent<Vorn::TestObjest>();
+
+    // The leaderboard, opened by its button.
+    auto& board = Overlay(canvas, "LeaderboardWindow", 30);
+    auto& boxRect = ui::Rect(board, "LeaderboardBox", ui::kCentre, {0, 0}, {900, 1200});
+    ui::Picture(boxRect, "window");
+    auto rowParts = [](engine::SceneObject& row) {
+        auto& r = engine::RectTransform::Of(row);
+        r.SetSize({820, 100});
+        auto& entry = row.AddComponent<Vorn::LeaderboardEntryRow>();
+        auto label = [&](const char* name, engine::Vec2 anchor, engine::Vec2 at,
+                         engine::Vec2 size) {
+            auto& l = ui::Rect(row, name, anchor, at, size).Object().AddComponent<engine::Text>();
+            l.fontSize(40);
+            return &l;
+        };
+        entry._rank = label("EntryRank", {0, 0.5f}, {60, 0}, {100, 90});
+        entry._avatar =
+            &ui::Picture(ui::Rect(row, "EntryAvatar", {0, 0.5f}, {160, 0}, {80, 80}), "");
+        entry._playerName = label("EntryName", {0, 0.5f}, {420, 0}, {400, 90});
+        entry._score = label("EntryScore", {1, 0.5f}, {-110, 0}, {200, 90});
+        return &entry;
+    };
+    auto& playerRow = ui::Rect(boxRect.Object(), "PlayerEntryRow", ui::kTop, {0, -100}, {820, 100});
+    auto* playerEntry = rowParts(playerRow.Object());
+    auto& rows = ui::Rect(boxRect.Object(), "LeaderboardEntries", ui::kTop, {0, -640}, {820, 800});
+    rows.Object().AddComponent<engine::VerticalLayoutGroup>().spacing = 10;
+    auto& window = board.AddComponent<Vorn::LeaderboardWindow>();
+    window._entryRowTemplate = {"LeaderboardEntryRow",
+                                [rowParts](engine::SceneObject& o) { rowParts(o); }};
+    window._playerEntryRow = playerEntry;
+    window._content = &rows.Object();
+    auto* boardPtr = &board;
+    engine::Handle<engine::SceneObject> boardHandle(boardPtr);
+    ui::ButtonAt(boxRect.Object(), "CloseLeaderboardButton", ui::kTopRight, {-60, -60}, {90, 90},
+                 "button_close", [boardHandle] {
+                     if (auto* b = boardHandle.Get()) b->SetActive(false);
+                 });
+    board.SetActive(false);
+    ui::ButtonAt(canvas, "LeaderboardButton", ui::kTopRight, {-90, -420}, {130, 130},
+                 "button_leaderboard", [boardHandle] {
+                     if (auto* b = boardHandle.Get()) b->SetActive(true);
+                 });
+
+    // The ad notices: shown while ads are on and release mode is off.
+    auto& icon = ui::Rect(canvas, "HackedAdIcon", ui::kTopRight, {-90, -580}, {110, 110});
+    ui::Picture(icon, "icon_ads");
+    icon.Object().AddComponent<HackedAdIcon_Info>();
+    auto& notice = ui::Rect(canvas, "AdWarning", ui::kTop, {0, -330}, {700, 70});
+    auto& warning = ui::Rect(notice.Object(), "AdWarningText", ui::kCentre, {0, 0}, {700, 70});
+    warning.Object().AddComponent<engine::Text>("An ad break is coming soon").fontSize(34);
+    notice.Object().AddComponent<AdWarning_Info>()._warning = &warning.Object();
+
+    if (!settings.testVersion) return;
+
+    // The developer panel: cheats and test widgets, in test versions only.
+    auto& panel = ui::Rect(canvas, "DeveloperPanel", ui::kTopLeft, {170, -1000}, {300, 820});
+    auto& list = panel.Object().AddComponent<engine::VerticalLayoutGroup>();
+    list.spacing = 8;
+    list.childControlWidth = true;
+    auto button = [&](const char* name, const char* caption) -> engine::SceneObject& {
+        return CaptionButton(panel.Object(), name, ui::kTopLeft, {0, 0}, {300, 90}, caption)
+            .Object();
+    };
+    button("DeleteSavesButton", "Delete saves").AddComponent<DeleteSaves_Button>();
+    button("SkipAdsButton", "Skip ads").AddComponent<SkipAds_Button>();
+    auto& endWorld = button("SetReleaseButton", "End world").AddComponent<SetRelease_Button>();
+    if (auto* world = parts.root.Find("StageSpawner"))
+        endWorld.stage = world->GetComponent<StageSpawner>();
+    button("IncreaseTestCountButton", "Count +1").AddComponent<Vorn::IncreaseTestCount_Button>();
+    button("TestEventButton", "Test event").AddComponent<Vorn::TestAnalytics_Button>()._testType =
+        Vorn::TestAnalytics_Button::TestType::Event;
+    button("TestCounterButton", "Test counter")
+        .AddComponent<Vorn::TestAnalytics_Button>()
+        ._testType = Vorn::TestAnalytics_Button::TestType::Counter;
+    auto& check = ui::Rect(panel.Object(), "SavesCheck", ui::kTopLeft, {0, 0}, {300, 90});
+    auto& info = check.Object().AddComponent<Vorn::SavesCheck_Info>();
+    info._adsCheck =
+        &ui::Picture(ui::Rect(check.Object(), "AdsCheck", {0, 0.5f}, {45, 0}, {60, 60}), "");
+    auto& count = ui::Rect(check.Object(), "TestCountValue", {1, 0.5f}, {-115, 0}, {220, 80});
+    auto& countLabel = count.Object().AddComponent<engine::Text>();
+    countLabel.fontSize(32);
+    info._testCountValue = &countLabel;
+}
 
 }  // namespace game

@@ -1,14 +1,25 @@
 #pragma once
 
 #include "engine/audio/AudioOutput.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/PrefsStore.h"
 #include "support/EngineFixture.h"
+#include "vorn/ads/Ads.h"
+#include "vorn/analytics/Analytics.h"
+#include "vorn/analytics/AppMetrica.h"
 #include "vorn/core/Environment.h"
 #include "vorn/core/Startup.h"
+#include "vorn/langdefiner/LangDefiner.h"
+#include "vorn/leaderboards/Leaderboards.h"
+#include "vorn/localization/Localization.h"
+#include "vorn/review/Review.h"
 #include "vorn/saves/Saves.h"
+#include "vorn/sound/AudioStreamCash.h"
+#include "vorn/sound/Sound.h"
 #include "vorn/time/Repeater.h"
 #include "vorn/time/TimeQueue.h"
+#include "vorn/yandexgames/YG_Bridge.h"
 
 namespace testing_support {
 
@@ -35,6 +46,17 @@ protected:
         Vorn::Repeater::handlers.clear();
         Vorn::RealTime::onTimePassed.Clear();
         engine::AudioOutput::GlobalPause(false);
+        Vorn::Localization::ResetForTests();
+        Vorn::LangDefiner::ResetForTests();
+        Vorn::AudioStreamCash::ResetForTests();
+        Vorn::Sound::instance = nullptr;
+        engine::AudioBackend::Null().Reset();
+        Vorn::Ads::ResetForTests();
+        Vorn::Analytics::ResetForTests();
+        Vorn::AppMetrica::ResetForTests();
+        Vorn::Review::ResetForTests();
+        Vorn::Leaderboards::ResetForTests();
+        Vorn::YandexGames::ResetBridgeForTests();
     }
 
     engine::MemoryPrefsStore prefs;

@@ -1,0 +1,202 @@
+#include "engine/platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/render/sdl/SdlRenderBackend.h"
+
+namespace engine {
+
+struct SdlWindow::Native {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Rect playArea{0, 0, 0, 0};
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+};
+
+namespace {
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
+    if (!HasDisplay()) return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Info(std::string("No window: ") + SDL_GetError());
+        return nullptr;
+    }
+    int width = settings.width, height = settings.height;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        // Leave room for the title bar and keep the shape.
+        const float k = std::min({1.0f, float(usable.w) * 0.95f / float(width),
+                                  float(usable.h) * 0.9f / float(height)});
+        width = std::max(160, int(float(width) * k));
+        height = std::max(160, int(float(height) * k));
+    }
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    w->native_ = std::make_unique<Native>();
+    Native& n = *w->native_;
+    n.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
+    if (!n.window) {
+        Log::Info(std::string("No window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(n.window, 160, 160);
+    n.renderer = SDL_CreateRenderer(n.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!n.renderer) n.renderer = SDL_CreateRenderer(n.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!n.renderer) {
+        Log::Info(std::string("No renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(n.window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    w->backend_ = std::make_unique<SdlRenderBackend>(n.renderer);
+    w->UpdatePlayArea();
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    backend_.reset();  // its texture belongs to the renderer
+    if (native_) {
+        if (native_->renderer) SDL_DestroyRenderer(native_->renderer);
+        if (native_->window) SDL_DestroyWindow(native_->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+void SdlWindow::UpdatePlayArea() {
+    Native& n = *native_;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(n.renderer, &w, &h);
+    if (w <= 0 || h <= 0) return;  // minimised: keep the last size
+    int pw = w, ph = h;
+    if (pw > 2 * ph) pw = 2 * ph;
+    if (ph > 2 * pw) ph = 2 * pw;
+    n.playArea = {(w - pw) / 2, (h - ph) / 2, pw, ph};
+    Screen::SetSize(pw, ph);
+}
+
+bool SdlWindow::PumpEvents(Engine& engine) {
+    Native& n = *native_;
+    PointerInput& pointer = PointerInput::Of(engine);
+    // Window points to play-area pixels (the output may be larger than the window on HiDPI).
+    auto toPlay = [&](float x, float y) {
+        int ww = 1, wh = 1, ow = 1, oh = 1;
+        SDL_GetWindowSize(n.window, &ww, &wh);
+        SDL_GetRendererOutputSize(n.renderer, &ow, &oh);
+        const float sx = ww > 0 ? float(ow) / float(ww) : 1, sy = wh > 0 ? float(oh) / float(wh) : 1;
+        return Vec2{x * sx - float(n.playArea.x), y * sy - float(n.playArea.y)};
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                closed_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        closed_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        UpdatePlayArea();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        engine.SendFocus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        engine.SendFocus(false);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        if (!minimised_) engine.SendPause(true);
+                        minimised_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        if (minimised_) engine.SendPause(false);
+                        minimised_ = false;
+                        UpdatePlayArea();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            // The mouse events SDL makes up from touches are skipped: the finger events
+            // below carry the same presses.
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    pointer.PointerDown(toPlay(float(e.button.x), float(e.button.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    pointer.PointerUp(toPlay(float(e.button.x), float(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    pointer.PointerMove(toPlay(float(e.motion.x), float(e.motion.y)));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                // Only the first finger down is the pointer; others are ignored until it lifts.
+                if (e.type == SDL_FINGERDOWN && !n.fingerDown) {
+                    n.fingerDown = true;
+                    n.finger = e.tfinger.fingerId;
+                } else if (!n.fingerDown || e.tfinger.fingerId != n.finger) {
+                    break;
+                }
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(n.window, &ww, &wh);
+                const Vec2 at = toPlay(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
+                if (e.type == SDL_FINGERDOWN) pointer.PointerDown(at);
+                if (e.type == SDL_FINGERMOTION) pointer.PointerMove(at);
+                if (e.type == SDL_FINGERUP) {
+                    pointer.PointerUp(at);
+                    n.fingerDown = false;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return !closed_;
+}
+
+void SdlWindow::Draw(const DrawList& list, const GlyphAtlas* atlas) {
+    Native& n = *native_;
+    SDL_RenderSetViewport(n.renderer, nullptr);
+    SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(n.renderer);  // the bars beside the play area
+    SDL_RenderSetViewport(n.renderer, &n.playArea);
+    backend_->Draw(list, atlas);
+}
+
+void SdlWindow::Present() {
+    SDL_RenderPresent(native_->renderer);
+}
+
+bool SdlWindow::WritePng(const std::filesystem::path& file) const {
+    return backend_->WritePng(file);
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class Engine;
+class GlyphAtlas;
+class SdlRenderBackend;
+
+struct WindowSettings {
+    std::string title = "Portal Horde";
+    // A phone held upright; shrunk to fit the display at the same shape.
+    int width = 540;
+    int height = 960;
+};
+
+// The game's desktop window: SDL video and events, and an SDL renderer drawing the play area.
+// The play area is the window's drawable area narrowed (letterboxed) so its long side is at
+// most twice its short side; its size is the Screen size and pointer positions are measured in it.
+class SdlWindow {
+public:
+    // Null when no window can be opened here: no display to show it on (neither DISPLAY nor
+    // WAYLAND_DISPLAY, and no SDL_VIDEODRIVER chosen), or SDL failing to start or to make one.
+    static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings = {});
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Handles the pending events: mouse and first finger to the engine's pointer, size changes
+    // to Screen, focus to SendFocus, minimise and restore to SendPause. False once the window
+    // was asked to close.
+    bool PumpEvents(Engine& engine);
+    bool Minimised() const { return minimised_; }
+
+    void Draw(const DrawList& list, const GlyphAtlas* atlas);
+    void Present();
+    // What the last Draw put in the play area.
+    bool WritePng(const std::filesystem::path& file) const;
+
+private:
+    SdlWindow() = default;
+    void UpdatePlayArea();
+
+    struct Native;
+    std::unique_ptr<Native> native_;
+    std::unique_ptr<SdlRenderBackend> backend_;
+    bool minimised_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace engine

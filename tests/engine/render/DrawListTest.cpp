@@ -1,0 +1,232 @@
+#include "engine/render/DrawList.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonCache.h"
+#include "engine/platform/Paths.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ShapeArt.h"
+#include "engine/render/SortingGroup.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFixture.h"
+
+namespace engine {
+namespace {
+
+class DrawListTest : public testing_support::UiFixture {
+protected:
+    DrawListTest() {
+        auto& cam = Make("Main Camera");
+        cam.LocalPosition({10, 20});
+        camera = &cam.AddComponent<Camera>(5.0f);
+        Camera::main(camera);
+    }
+    ~DrawListTest() override { Camera::main(nullptr); }
+
+    SpriteRenderer& Sprite(const std::string& name, Vec2 at, SceneObject* parent = nullptr,
+                           int order = 0) {
+        auto& o = Make(name, parent);
+        o.LocalPosition(at);
+        auto& r = o.AddComponent<SpriteRenderer>(engine::Sprite{"coin"});
+        r.sortingOrder(order);
+        return r;
+    }
+    const DrawList& Build() {
+        builder.Build(engine, list);
+        return list;
+    }
+    // The order the "coin" sprites were drawn in, told apart by their screen x.
+    std::vector<float> DrawnXs() {
+        const size_t n = ShapeArt::Get("coin").triangles.size();
+        std::vector<float> xs;
+        for (size_t first = 0; first + n <= list.vertices.size(); first += n) {
+            float sum = 0;
+            for (size_t i = first; i < first + n; ++i) sum += list.vertices[i].x;
+            xs.push_back(std::round(camera->ScreenToWorld({sum / float(n), 0}).x * 2) / 2);
+        }
+        return xs;
+    }
+
+    Camera* camera = nullptr;
+    FrameBuilder builder{GlyphAtlas::Shared()};
+    DrawList list;
+};
+
+TEST_F(DrawListTest, WorldIsOrderedByGroupThenOwnOrderThenHierarchy) {
+    // x positions name the renderers; the camera shows x from 7.2 to 12.8.
+    Sprite("late ungrouped", {8, 20}, nullptr, 0);
+    Sprite("early ungrouped", {8.5f, 20}, nullptr, -1);
+    auto& group = Make("group");
+    group.AddComponent<SortingGroup>(5);
+    Sprite("group front", {9, 20}, &group, 10);
+    Sprite("group back", {9.5f, 20}, &group, -3);
+    Sprite("above the group", {10, 20}, nullptr, 6);
+    Sprite("tie, later in hierarchy", {10.5f, 20}, nullptr, 6);
+    Build();
+    EXPECT_EQ(DrawnXs(), (std::vector<float>{8.5f, 8, 9.5f, 9, 10, 10.5f}));
+    EXPECT_EQ(builder.RenderersDrawn(), 6u);
+    EXPECT_EQ(list.batches.size(), 1u);  // all shapes: one batch
+    EXPECT_EQ(list.batches[0].texture, DrawTexture::None);
+}
+
+TEST_F(DrawListTest, HiddenAndOffScreenRenderersAreLeftOut) {
+    Sprite("shown", {10, 20});
+    Sprite("invisible", {11, 20}).visible = false;
+    Sprite("disabled", {12, 20}).Enabled(false);
+    auto& inactive = Make("inactive");
+    Sprite("under an inactive parent", {9, 20}, &inactive);
+    inactive.SetActive(false);
+    Sprite("far away", {100, 20});
+    Build();
+    EXPECT_EQ(DrawnXs(), std::vector<float>{10});
+}
+
+TEST_F(DrawListTest, SpriteVerticesLandWhereTheCameraShowsTheirWorldPoints) {
+    auto& parent = Make("parent");
+    parent.LocalPosition({9, 19});
+    parent.LocalRotation(30);
+    parent.LocalScale({2, 1.5f});
+    auto& sprite = Sprite("child", {0.5f, 0.25f}, &parent);
+    sprite.Object().LocalRotation(-75);
+    sprite.flipX = true;
+    sprite.color({1, 0.5f, 1, 1});
+    Build();
+    const SpriteArt& art = ShapeArt::Get("coin");
+    ASSERT_EQ(list.vertices.size(), art.triangles.size());
+    for (size_t i = 0; i < art.triangles.size(); i += 17) {
+        Vec2 local = art.triangles[i].position;
+        local.x = -local.x;
+        const Vec2 expected = camera->WorldToScreen(sprite.Object().TransformPoint(local));
+        EXPECT_NEAR(list.vertices[i].x, expected.x, 0.01f);
+        EXPECT_NEAR(list.vertices[i].y, expected.y, 0.01f);
+        EXPECT_NEAR(list.vertices[i].g, art.triangles[i].color.g * 0.5f * 255, 1.0f);
+    }
+}
+
+TEST_F(DrawListTest, SkeletonsAreDrawnFromTheirWorldMesh) {
+    auto& unit = Make("unit");
+    unit.LocalPosition({10.5f, 19.5f});
+    unit.LocalScale({-1, 1});
+    auto& art = Make("Skeleton", &unit);
+    auto& skeleton = art.AddComponent<SkeletonAnimation>(
+        SkeletonCache::Get(std::string("skeletons/orcs.json")));
+    skeleton.color({1, 0, 0, 1});
+    Build();
+    std::vector<Vertex> world;
+    skeleton.BuildWorldMesh(world);
+    ASSERT_FALSE(world.empty());
+    ASSERT_EQ(list.vertices.size(), world.size());
+    for (size_t i = 0; i < world.size(); ++i) {
+        const Vec2 expected = camera->WorldToScreen(world[i].position);
+        ASSERT_NEAR(list.vertices[i].x, expected.x, 0.01f) << i;
+        ASSERT_NEAR(list.vertices[i].y, expected.y, 0.01f) << i;
+        ASSERT_EQ(list.vertices[i].g, 0) << i;  // tinted red
+    }
+}
+
+TEST_F(DrawListTest, CanvasesStackByOrderAndMasksClipTheirChildren) {
+    auto& top = MakeCanvas("top", 1);
+    auto& bottom = MakeCanvas("bottom", 0);
+    auto& above = MakeImage("above", top.Object(), {0, 0}, {100, 100});
+    above.color({0, 0, 1, 1});
+    auto& viewport = MakeRect("viewport", bottom.Object(), {0, 0}, {200, 200});
+    viewport.Object().AddComponent<RectMask2D>();
+    auto& below = MakeImage("below", viewport.Object(), {150, 0}, {200, 200});
+    below.color({0, 1, 0, 1});
+    Build();
+    ASSERT_EQ(list.batches.size(), 2u);
+    // The lower canvas first, clipped to the viewport's screen rect.
+    const Rect clip = viewport.ScreenRect();
+    ASSERT_TRUE(list.batches[0].clip);
+    EXPECT_EQ(list.batches[0].clip->x, int(std::floor(clip.x)));
+    EXPECT_EQ(list.batches[0].clip->width, int(std::ceil(clip.x + clip.width)) - int(std::floor(clip.x)));
+    EXPECT_EQ(list.vertices[list.batches[0].first].g, 255);
+    EXPECT_FALSE(list.batches[1].clip);
+    EXPECT_EQ(list.vertices[list.batches[1].first].b, 255);
+    // A plain image is its screen rect.
+    const Rect r = above.rectTransform()->ScreenRect();
+    float minX = 1e9f, maxY = -1e9f;
+    for (uint32_t i = 0; i < 6; ++i) {
+        minX = std::min(minX, list.vertices[list.batches[1].first + i].x);
+        maxY = std::max(maxY, list.vertices[list.batches[1].first + i].y);
+    }
+    EXPECT_FLOAT_EQ(minX, r.x);
+    EXPECT_FLOAT_EQ(maxY, r.y + r.height);
+
+    // Switching the mask off lets the child out; hiding the canvas hides its tree.
+    viewport.Object().GetComponent<RectMask2D>()->Enabled(false);
+    top.Enabled(false);
+    Build();
+    ASSERT_EQ(list.batches.size(), 1u);
+    EXPECT_FALSE(list.batches[0].clip);
+}
+
+TEST_F(DrawListTest, APressedButtonTintsItsTargetGraphic) {
+    auto& canvas = MakeCanvas("canvas");
+    int clicks = 0;
+    auto& button = MakeButton("button", canvas.Object(), clicks, {0, 0}, {200, 200});
+    button.colors.pressedColor = {0.5f, 0.5f, 0.5f, 1};
+    Build();
+    EXPECT_EQ(list.vertices.at(0).r, 255);
+    Press(ScreenCenterOf(*button.targetGraphic()->rectTransform()));
+    Build();
+    EXPECT_EQ(list.vertices.at(0).r, 128);
+}
+
+TEST_F(DrawListTest, TextIsGlyphQuadsFromTheAtlasInsideItsRect) {
+    if (!GlyphAtlas::Shared()) GTEST_SKIP() << "no font";
+    auto& canvas = MakeCanvas("canvas");
+    auto& rect = MakeRect("label", canvas.Object(), {0, 0}, {600, 120});
+    auto& text = rect.Object().AddComponent<Text>("Привет, dünya");
+    text.color({1, 1, 0, 1});
+    Build();
+    ASSERT_EQ(list.batches.size(), 1u);
+    EXPECT_EQ(list.batches[0].texture, DrawTexture::GlyphAtlas);
+    EXPECT_EQ(list.batches[0].count, 12u * 6);  // 13 letters, the space draws nothing
+    const Rect r = rect.ScreenRect();
+    for (const DrawVertex& v : list.vertices) {
+        EXPECT_GE(v.x, r.x);
+        EXPECT_LE(v.x, r.x + r.width);
+        EXPECT_GE(v.y, r.y);
+        EXPECT_LE(v.y, r.y + r.height);
+        EXPECT_GE(v.u, 0);
+        EXPECT_LE(v.u, 1);
+        EXPECT_EQ(v.b, 0);
+    }
+}
+
+TEST(ShapeArtTest, TheGameSpritesHaveArtAndUnknownNamesThePlaceholder) {
+    for (const char* name :
+         {"stage_forest", "stage_crypt", "stage_wastes", "fence_forest", "fence_crypt",
+          "fence_wastes", "portal_forest", "portal_forest_open", "portal_crypt",
+          "portal_crypt_open", "portal_wastes", "portal_wastes_open", "effect_slash", "button",
+          "button_green", "panel", "coin", "icon_damage", "icon_hp", "icon_speed", "icon_loot",
+          "icon_spawnRate", "window", "barrack_warrior", "barrack_archer", "barrack_brute"}) {
+        const SpriteArt& art = ShapeArt::Get(name);
+        EXPECT_TRUE(ShapeArt::Has(name)) << name;
+        EXPECT_NE(&art, &ShapeArt::Placeholder()) << name;
+        ASSERT_FALSE(art.triangles.empty()) << name;
+        EXPECT_EQ(art.triangles.size() % 3, 0u) << name;
+        // The art stays inside its size (a little shadow aside).
+        for (const Vertex& v : art.triangles) {
+            ASSERT_LE(std::fabs(v.position.x), art.size.x / 2 + 0.05f) << name;
+            ASSERT_LE(std::fabs(v.position.y), art.size.y / 2 + 0.05f) << name;
+        }
+    }
+    EXPECT_NEAR(ShapeArt::Get("stage_forest").size.x, 4.4f, 1e-5f);
+    EXPECT_FALSE(ShapeArt::Has("no_such_sprite"));
+    EXPECT_EQ(&ShapeArt::Get("no_such_sprite"), &ShapeArt::Placeholder());
+    // A framed piece is made for the shape of its rect.
+    EXPECT_NEAR(ShapeArt::Get("panel", {600, 100}).size.x, 6.0f, 1e-5f);
+    EXPECT_EQ(&ShapeArt::Get("coin", {600, 100}), &ShapeArt::Get("coin"));
+}
+
+}  // namespace
+}  // namespace engine

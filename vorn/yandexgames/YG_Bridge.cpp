@@ -1,0 +1,200 @@
+#include "vorn/yandexgames/YG_Bridge.h"
+
+#include "engine/core/Invariant.h"
+#include "engine/core/Log.h"
+#include "vorn/core/Core.h"
+
+namespace Vorn::YandexGames {
+namespace {
+
+const std::string& Prefix() {
+    static const std::string prefix = Core::Prefix("Vorn YandexGames");
+    return prefix;
+}
+
+void Reject(std::string_view objectName, std::string_view handlerName, std::string_view why) {
+    engine::Log::Error(Prefix() + "Page message " + std::string(objectName) + "." +
+                       std::string(handlerName) + " ignored: " + std::string(why));
+}
+
+}  // namespace
+
+void YG_Page::Connect(PageTransport* transport) {
+    transport_ = transport;
+}
+
+void YG_Page::Send(std::string_view request, const std::vector<std::string>& arguments) {
+    if (transport_) transport_->Send(request, arguments);
+}
+
+bool YG_Page::Receive(std::string_view objectName, std::string_view handlerName,
+                      std::string_view argument) {
+    using IntHandler = void (*)(int32_t);
+    using TextHandler = void (*)(std::string_view);
+    using NoArgHandler = void (*)();
+    struct Route {
+        std::string_view object, handler;
+        IntHandler onInt = nullptr;
+        TextHandler onText = nullptr;
+        NoArgHandler onNone = nullptr;
+    };
+    static const Route routes[] = {
+        {"YG_Sdk", "HTML_OnSdkInitChecked", &YG_Sdk::HTML_OnSdkInitChecked},
+        {"YG_Sdk", "HTML_OnLanguageReceived", nullptr,
+         [](std::string_view t) { YG_Sdk::HTML_OnLanguageReceived(std::string(t)); }},
+        {"YG_Saves", "HTML_OnPlayerInitChecked", &YG_Saves::HTML_OnPlayerInitChecked},
+        {"YG_Saves", "HTML_OnSavesReceived", nullptr,
+         [](std::string_view t) { YG_Saves::HTML_OnSavesReceived(std::string(t)); }},
+        {"YG_Saves", "HTML_OnSavesSent", &YG_Saves::HTML_OnSavesSent},
+        {"YG_Ads", "HTML_OnInterstitialAction", nullptr, &YG_Ads::HTML_OnInterstitialAction},
+        {"YG_Ads", "HTML_OnRewardedAction", nullptr, &YG_Ads::HTML_OnRewardedAction},
+        {"YG_Review", "HTML_OnReviewOpened", nullptr, nullptr, &YG_Review::HTML_OnReviewOpened},
+        {"YG_Review", "HTML_OnReviewClosed", nullptr, nullptr, &YG_Review::HTML_OnReviewClosed},
+    };
+    for (const auto& r : routes) {
+        if (r.object != objectName || r.handler != handlerName) continue;
+        if (r.onInt) {
+            auto value = engine::Invariant::ParseInt32(argument);
+            if (!value) {
+                Reject(objectName, handlerName, "the argument is not an integer");
+                return false;
+            }
+            r.onInt(*value);
+        } else if (r.onText) {
+            r.onText(argument);
+        } else {
+            r.onNone();
+        }
+        return true;
+    }
+    Reject(objectName, handlerName, "no such handler");
+    return false;
+}
+
+void YG_Sdk::HTML_OnSdkInitChecked(int32_t initialized) {
+    _sdkInitialized = initialized != 0;
+}
+
+void YG_Sdk::HTML_OnLanguageReceived(std::string language) {
+    _receivedLanguage = std::move(language);
+}
+
+void YG_Sdk::ResetForTests() {
+    _sdkInitialized = false;
+    _receivedLanguage.clear();
+}
+
+void YG_Ads::ShowInterstitial(OnInterstitialAction onAction) {
+    _onInterstitialAction = std::move(onAction);
+    YG_Page::Send(YG_Page::kShowInterstitial);
+}
+
+void YG_Ads::ShowRewarded(OnRewardedAction onAction) {
+    _onRewardedAction = std::move(onAction);
+    YG_Page::Send(YG_Page::kShowRewarded);
+}
+
+std::optional<YG_Ads::InterstitialAction> YG_Ads::ParseInterstitialAction(std::string_view t) {
+    if (t == "Opened") return InterstitialAction::Opened;
+    if (t == "Closed") return InterstitialAction::Closed;
+    if (t == "Failed") return InterstitialAction::Failed;
+    return std::nullopt;
+}
+
+std::optional<YG_Ads::RewardedAction> YG_Ads::ParseRewardedAction(std::string_view t) {
+    if (t == "Opened") return RewardedAction::Opened;
+    if (t == "Closed") return RewardedAction::Closed;
+    if (t == "Rewarded") return RewardedAction::Rewarded;
+    if (t == "Failed") return RewardedAction::Failed;
+    return std::nullopt;
+}
+
+void YG_Ads::HTML_OnInterstitialAction(std::string_view actionTypeString) {
+    auto action = ParseInterstitialAction(actionTypeString);
+    if (!action) {
+        // An unknown name must not pass for "Opened" and report an ad that never showed.
+        Reject("YG_Ads", "HTML_OnInterstitialAction",
+               "unknown action \"" + std::string(actionTypeString) + "\"");
+        return;
+    }
+    // A copy: the handler may start the next request, which replaces the pending one.
+    if (auto handler = _onInterstitialAction) handler(*action);
+}
+
+void YG_Ads::HTML_OnRewardedAction(std::string_view actionTypeString) {
+    auto action = ParseRewardedAction(actionTypeString);
+    if (!action) {
+        Reject("YG_Ads", "HTML_OnRewardedAction",
+               "unknown action \"" + std::string(actionTypeString) + "\"");
+        return;
+    }
+    if (auto handler = _onRewardedAction) handler(*action);
+}
+
+void YG_Ads::ResetForTests() {
+    _onInterstitialAction = nullptr;
+    _onRewardedAction = nullptr;
+}
+
+void YG_Saves::RequestSaves(std::function<void(std::string)> onSavesDataReceived) {
+    _onSavesDataReceived = std::move(onSavesDataReceived);
+    YG_Page::Send(YG_Page::kRequestSaves);
+}
+
+void YG_Saves::SendSaves(const std::string& savesData, std::function<void(bool)> onSavesSent) {
+    _onSavesSent = std::move(onSavesSent);
+    YG_Page::Send(YG_Page::kSendSaves, {savesData});
+}
+
+void YG_Saves::HTML_OnPlayerInitChecked(int32_t initialized) {
+    _playerInitialized = initialized != 0;
+}
+
+void YG_Saves::HTML_OnSavesReceived(std::string savesData) {
+    if (auto handler = _onSavesDataReceived) handler(std::move(savesData));
+}
+
+void YG_Saves::HTML_OnSavesSent(int32_t success) {
+    if (auto handler = _onSavesSent) handler(success != 0);
+}
+
+void YG_Saves::ResetForTests() {
+    _playerInitialized = false;
+    _onSavesDataReceived = nullptr;
+    _onSavesSent = nullptr;
+}
+
+void YG_Review::Request(std::function<void()> onOpened, std::function<void()> onClosed) {
+    _onOpened = std::move(onOpened);
+    _onClosed = std::move(onClosed);
+    YG_Page::Send(YG_Page::kRequestReview);
+}
+
+void YG_Review::HTML_OnReviewOpened() {
+    if (auto handler = _onOpened) handler();
+}
+
+void YG_Review::HTML_OnReviewClosed() {
+    if (auto handler = _onClosed) handler();
+}
+
+void YG_Review::ResetForTests() {
+    _onOpened = nullptr;
+    _onClosed = nullptr;
+}
+
+void YG_Analytics::SendEvent(int32_t yandexMetricaCounterId, const std::string& eventName,
+                             const std::string& eventData) {
+    YG_Page::Send(YG_Page::kSendAnalyticsEvent,
+                  {engine::Invariant::FormatInt(yandexMetricaCounterId), eventName, eventData});
+}
+
+void ResetBridgeForTests() {
+    YG_Sdk::ResetForTests();
+    YG_Ads::ResetForTests();
+    YG_Saves::ResetForTests();
+    YG_Review::ResetForTests();
+    YG_Page::Connect(nullptr);
+}
+
+}  // namespace Vorn::YandexGames
