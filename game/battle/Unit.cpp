@@ -14,6 +14,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/UnitAnimationController.h"
+#include "game/settings/GameSounds.h"
+#include "vorn/sound/Sound.h"
 
 namespace game {
 namespace {
@@ -77,6 +79,7 @@ void Unit::Initialize(const UnitData& unitData) {
 
 bool Unit::TakeDamage(float damage) {
     StartRoutine(ChangeColors({1, 0, 0, 1}, {1, 1, 1, 1}));
+    Vorn::Sound::PlaySFX(GameSounds::hit);
     CurrentHP -= damage;
     if (CurrentHP <= 0) Death();
     return CurrentHP <= 0;
@@ -96,6 +99,7 @@ engine::Routine Unit::ChangeColors(engine::Color startColor, engine::Color endCo
 void Unit::Death() {
     if (!IsAlive) return;
     IsAlive = false;
+    Vorn::Sound::PlaySFX(GameSounds::death);
     if (sortingGroup) sortingGroup->sortingOrder(-999);
     ChangeState(deathState.get());
 }

@@ -8,9 +8,11 @@
 #include "engine/ui/UiPath.h"
 #include "game/economy/MoneyController.h"
 #include "game/scenes/RunStats.h"
+#include "game/settings/GameSounds.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/world/OrcMover.h"
 #include "vorn/saves/Saves.h"
+#include "vorn/sound/Sound.h"
 
 namespace game {
 
@@ -35,6 +37,7 @@ void Barrack::TryAddUnit() {
     MoneyController::instance->RemoveMoney(cost);
     Ctx::UpgradeValue(key);
     if (RunStats::instance) ++RunStats::instance->orcsBought;
+    Vorn::Sound::PlaySFX(GameSounds::buy);
     if (button) button->UpdateText();
 }
 

@@ -19,6 +19,7 @@
 #include "game/scenes/RunStats.h"
 #include "game/scenes/SceneParts.h"
 #include "game/scenes/UiBuild.h"
+#include "game/settings/GameSounds.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/upgrades/ParametersContext.h"
 #include "game/upgrades/UpgradePanel.h"
@@ -91,6 +92,7 @@ engine::Template UpgradeRowTemplate(Texts* texts) {
 void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     BattleTemplates::DefineLayers();
     BattleTemplates::ConfigurePhysics(engine);
+    Vorn::ButtonHandler::clickSound = GameSounds::click;
     auto& root = engine.CreateObject("Game");
     root.AddComponent<RunStats>();
     auto* texts = new Texts();  // owned by the holder below for the scene's life

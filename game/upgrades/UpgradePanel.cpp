@@ -10,8 +10,10 @@
 #include "engine/ui/Text.h"
 #include "game/economy/MoneyController.h"
 #include "game/scenes/RunStats.h"
+#include "game/settings/GameSounds.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/upgrades/UpgradesContext.h"
+#include "vorn/sound/Sound.h"
 
 namespace game {
 
@@ -67,6 +69,7 @@ void UpgradeBuyButton::OnClick() {
     MoneyController::instance->RemoveMoney(price);
     Ctx::UpgradeValue(parameterKey);
     if (RunStats::instance) ++RunStats::instance->upgradesBought;
+    Vorn::Sound::PlaySFX(GameSounds::buy);
 }
 
 void LowerWindowAnimation::Appear() {

@@ -11,8 +11,10 @@
 #include "engine/ui/UiPath.h"
 #include "engine/ui/UiTweens.h"
 #include "game/economy/WaveManager.h"
+#include "game/settings/GameSounds.h"
 #include "game/world/PortalController.h"
 #include "game/world/StageSpawner.h"
+#include "vorn/sound/Sound.h"
 
 namespace game {
 
@@ -115,6 +117,7 @@ void PortalController::ClosePortal() {
 void PortalController::Click() {
     if (canClick && waveManager && waveManager->CanOpen()) {
         OpenPortal();
+        Vorn::Sound::PlaySFX(GameSounds::portal_open);
         waveManager->isTutorial = false;
     }
 }

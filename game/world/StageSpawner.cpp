@@ -11,10 +11,12 @@
 #include "game/economy/MoneyController.h"
 #include "game/economy/WaveManager.h"
 #include "game/scenes/RunStats.h"
+#include "game/settings/GameSounds.h"
 #include "game/world/PortalController.h"
 #include "game/world/Stage.h"
 #include "vorn/saves/Key_Save.h"
 #include "vorn/saves/Saves.h"
+#include "vorn/sound/Sound.h"
 
 namespace game {
 
@@ -110,6 +112,7 @@ void StageSpawner::CheckEnemies() {
 
 void StageSpawner::EndStage() {
     if (bossDefeatedWindow) bossDefeatedWindow->SetActive(true);
+    Vorn::Sound::PlaySFX(GameSounds::world_end);
     if (waveManager) waveManager->canSpawn = false;
     if (auto* registry = BattleManager::Instance()) registry->DestroyAll();
     onEndStage.Invoke();

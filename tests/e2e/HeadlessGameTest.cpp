@@ -71,8 +71,8 @@ TEST_F(HeadlessGameTest, SummaryReportsFramesAndTimes) {
         std::regex(R"(\{"frames": 30, "game_seconds": ([0-9.]+), "wall_seconds": ([0-9.]+)[,}])")))
         << run.out;
     EXPECT_NEAR(std::stod(m[1]), 0.5, 1e-6);
-    for (const char* field : {"\"world\": 0", "\"stage\": 0", "\"enemies_alive\": ", "\"enemies_killed\": 0",
-                              "\"orcs_alive\": 0", "\"units_peak\": "})
+    for (const char* field : {"\"world\": 0", "\"stage\": 0", "\"enemies_alive\": ",
+                              "\"enemies_killed\": 0", "\"orcs_alive\": 0", "\"units_peak\": "})
         EXPECT_NE(run.out.find(field), std::string::npos) << field << " in " << run.out;
 }
 
@@ -80,8 +80,8 @@ TEST_F(HeadlessGameTest, SameSeedGivesTheSameSummaryButForTheWallClock) {
     std::vector<std::string> outs;
     for (int i = 0; i < 2; ++i) {
         TempDir data;
-        auto run = Game({"--headless", "--seconds", "20", "--seed", "5", "--data-dir", data.path().string(),
-                         "--summary", "-"});
+        auto run = Game({"--headless", "--seconds", "20", "--seed", "5", "--data-dir",
+                         data.path().string(), "--summary", "-"});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         outs.push_back(std::regex_replace(run.out, std::regex(R"("wall_seconds": [0-9.]+)"), ""));
     }
@@ -98,7 +98,8 @@ TEST_F(HeadlessGameTest, BadOptionsNameThemselvesAndExitWithTwo) {
                                            {{"--seconds", "soon"}, "--seconds"},
                                            {{"--frames", "-3"}, "--frames"},
                                            {{"--seed", "1.5"}, "--seed"},
-                                           {{"--data-dir"}, "--data-dir"}}) {
+                                           {{"--data-dir"}, "--data-dir"},
+                                           {{"--language", "DE"}, "--language"}}) {
         auto r = Game(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.named;
         EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
@@ -123,36 +124,41 @@ TEST_F(HeadlessGameTest, SaveThatDoesNotLoadIsKeptAndTheGameRunsOnDefaults) {
 TEST_F(HeadlessGameTest, HelpListsTheOptions) {
     auto r = Game({"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* o : {"--headless", "--seconds", "--frames", "--seed", "--data-dir",
-                          "--print-save", "--summary", "--test-version"})
+    for (const char* o :
+         {"--headless", "--seconds", "--frames", "--seed", "--data-dir", "--print-save",
+          "--summary", "--test-version", "--autoplay", "--language", "--screenshot"})
         EXPECT_NE(r.out.find(o), std::string::npos) << o;
 }
 
 TEST_F(HeadlessGameTest, BotClearsAWorldAndTheNextRunResumesWhereItStopped) {
-    auto first = Game({"--headless", "--autoplay", "--seconds", "900", "--seed", "1", "--data-dir", Data(),
-                       "--summary", "-"});
+    auto first = Game({"--headless", "--autoplay", "--seconds", "900", "--seed", "1", "--data-dir",
+                       Data(), "--summary", "-"});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(first.out, m, std::regex(R"("worlds_cleared": (\d+))"))) << first.out;
+    ASSERT_TRUE(std::regex_search(first.out, m, std::regex(R"("worlds_cleared": (\d+))")))
+        << first.out;
     EXPECT_GE(std::stoi(m[1]), 1) << first.out;
     const auto saved = Lines(Game({"--print-save", "--data-dir", Data()}).out);
     ASSERT_EQ(saved.size(), 4u);
     auto savedInt = [&](const std::string& key) {
         std::smatch v;
         const std::string line = saved[0];
-        EXPECT_TRUE(std::regex_search(line, v, std::regex("(^| )" + key + ": (-?\\d+) \\|"))) << key;
+        EXPECT_TRUE(std::regex_search(line, v, std::regex("(^| )" + key + ": (-?\\d+) \\|")))
+            << key;
         return v.size() > 2 ? std::stoi(v[2]) : -1;
     };
     auto second = Game({"--headless", "--frames", "2", "--data-dir", Data(), "--summary", "-"});
     ASSERT_EQ(second.exitCode, 0) << second.err;
     for (const auto& [field, key] : std::vector<std::pair<std::string, std::string>>{
              {"world", "stage"}, {"stage", "currentStageIndex"}, {"money", "money"}}) {
-        ASSERT_TRUE(std::regex_search(second.out, m, std::regex("\"" + field + "\": (-?\\d+)"))) << field;
+        ASSERT_TRUE(std::regex_search(second.out, m, std::regex("\"" + field + "\": (-?\\d+)")))
+            << field;
         EXPECT_EQ(std::stoi(m[1]), savedInt(key)) << field;
     }
     const auto after = Lines(Game({"--print-save", "--data-dir", Data()}).out);
     ASSERT_EQ(after.size(), 4u);
-    for (const char* key : {"orc_warrior", "orc_archer", "orc_brute", "damage", "hp", "lootAdded"}) {
+    for (const char* key :
+         {"orc_warrior", "orc_archer", "orc_brute", "damage", "hp", "lootAdded"}) {
         std::smatch a, b;
         const std::regex r(std::string("(^| )") + key + ": (\\d+) \\|");
         ASSERT_TRUE(std::regex_search(saved[0], a, r)) << key;

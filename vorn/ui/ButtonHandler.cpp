@@ -1,5 +1,7 @@
 #include "vorn/ui/ButtonHandler.h"
 
+#include "vorn/sound/Sound.h"
+
 #include "engine/core/Errors.h"
 #include "engine/core/SceneObject.h"
 
@@ -21,12 +23,15 @@ engine::Button* ButtonHandler::button() {
 
 void ButtonHandler::OnFirstFrame() {
     _button = Find(*this);
-    _button->onClick.Add(this, &ButtonHandler::OnClick);
+    _button->onClick.Add(this, "OnClick", [this] {
+        if (!clickSound.empty()) Sound::PlaySFX(clickSound);
+        OnClick();
+    });
 }
 
 void ButtonHandler::OnDestroyed() {
     // The button may outlive this handler; it must not call into a freed one.
-    if (auto* b = _button.Get()) b->onClick.Remove(this, &ButtonHandler::OnClick);
+    if (auto* b = _button.Get()) b->onClick.RemoveReceiver(this);
 }
 
 }  // namespace Vorn

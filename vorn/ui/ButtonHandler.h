@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
@@ -11,6 +13,8 @@ class ButtonHandler : public engine::Component {
 public:
     // The button on this object, looked up on first use; throws if there is none.
     engine::Button* button();
+    // The sound every handled button plays on a click (a key of the sound cache); none if empty.
+    static inline std::string clickSound;
 
 protected:
     // Finds the button and listens to its clicks.
