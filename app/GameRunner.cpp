@@ -70,9 +70,6 @@ int Run(const Options& options) {
 
     engine::Random::Seed(options.seed.value_or(
         uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())));
-    if (!options.headless)
-        engine::Log::Info("Portal Horde: no window yet, running the headless game.");
-
     interrupted = 0;
     auto oldInt = std::signal(SIGINT, OnSignal);
     auto oldTerm = std::signal(SIGTERM, OnSignal);

@@ -30,7 +30,8 @@ struct RenderScene {
         engine::Camera::main(camera);
         BuildInterface(e);
         battle.Run(0.5);  // everyone posed mid-stride
-        skeletons = e.ActiveScene().Roots().front()->GetComponentsInChildren<engine::SkeletonAnimation>();
+        skeletons =
+            e.ActiveScene().Roots().front()->GetComponentsInChildren<engine::SkeletonAnimation>();
     }
     ~RenderScene() { engine::Camera::main(nullptr); }
 
@@ -49,12 +50,14 @@ struct RenderScene {
             .AddComponent<engine::Image>(engine::Sprite{"ground_panel"});
         auto& money = rect("Money", canvasObject, {-300, 880}, {420, 110});
         money.AddComponent<engine::Image>(engine::Sprite{"panel_dark"});
-        rect("Coin", money, {-150, 0}, {80, 80}).AddComponent<engine::Image>(engine::Sprite{"coin"});
+        rect("Coin", money, {-150, 0}, {80, 80})
+            .AddComponent<engine::Image>(engine::Sprite{"coin"});
         rect("Amount", money, {40, 0}, {260, 90}).AddComponent<engine::Text>("12,345");
         const char* barracks[] = {"barrack_warrior", "barrack_archer", "barrack_brute"};
         for (int i = 0; i < 3; ++i) {
             const float x = -360.0f + 360.0f * float(i);
-            rect("Name", canvasObject, {x, -520}, {340, 70}).AddComponent<engine::Text>("Orc Warrior");
+            rect("Name", canvasObject, {x, -520}, {340, 70})
+                .AddComponent<engine::Text>("Orc Warrior");
             rect("Barrack", canvasObject, {x, -650}, {240, 240})
                 .AddComponent<engine::Image>(engine::Sprite{barracks[i]});
             auto& button = rect("Buy", canvasObject, {x, -850}, {300, 130});
@@ -91,6 +94,15 @@ void BM_BuildFrame(benchmark::State& state) {
     state.counters["batches"] = double(backend.LastFrame().batches.size());
 }
 
+// The same with the poses of the last frame kept: what the drawing costs beyond the posing.
+void BM_BuildFrameKeptPoses(benchmark::State& state) {
+    RenderScene scene(int(state.range(0)));
+    engine::NullRenderBackend backend(engine::GlyphAtlas::Shared());
+    backend.Render(scene.battle.engine);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(backend.Render(scene.battle.engine).vertices.data());
+}
+
 void BM_SoftwareFrame(benchmark::State& state) {
     RenderScene scene(int(state.range(0)));
     auto* atlas = engine::GlyphAtlas::Shared();
@@ -109,6 +121,19 @@ void BM_SoftwareFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BuildFrame)->Arg(1700)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SoftwareFrame)->Arg(1700)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BuildFrame)
+    ->Arg(1700)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BuildFrameKeptPoses)
+    ->Arg(1700)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SoftwareFrame)
+    ->Arg(1700)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

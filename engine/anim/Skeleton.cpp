@@ -15,51 +15,11 @@ Color Multiply(Color p, Color q) {
 }
 
 // The shape's points in bone space, appended as a triangle fan (the outline is convex).
-void AppendFan(const std::vector<Vec2>& outline, const Skeleton::Bone& bone, Color color,
-               std::vector<Vertex>& out) {
-    if (outline.size() < 3) return;
-    const Vertex first{bone.LocalToWorld(outline[0]), color};
-    Vertex previous{bone.LocalToWorld(outline[1]), color};
+void Fan(const std::vector<Vec2>& outline, std::vector<Vec2>& out) {
     for (size_t i = 2; i < outline.size(); ++i) {
-        Vertex next{bone.LocalToWorld(outline[i]), color};
-        out.push_back(first);
-        out.push_back(previous);
-        out.push_back(next);
-        previous = next;
-    }
-}
-
-void AppendAttachment(const Attachment& att, const Skeleton::Bone& bone, Color color,
-                      std::vector<Vertex>& out) {
-    switch (att.type) {
-        case Attachment::Type::Polygon:
-            for (uint16_t index : att.triangles)
-                out.push_back({bone.LocalToWorld(att.vertices[index]), color});
-            break;
-        case Attachment::Type::Circle: {
-            const int n = att.segments < 3 ? 3 : att.segments;
-            const Vertex centre{bone.LocalToWorld(att.centre), color};
-            auto rim = [&](int i) {
-                float rad = 2 * 3.14159265358979f * float(i % n) / float(n);
-                return Vertex{
-                    bone.LocalToWorld(att.centre + Vec2{std::cos(rad), std::sin(rad)} * att.radius),
-                    color};
-            };
-            for (int i = 0; i < n; ++i) {
-                out.push_back(centre);
-                out.push_back(rim(i));
-                out.push_back(rim(i + 1));
-            }
-            break;
-        }
-        case Attachment::Type::RoundedRect: {
-            std::vector<Vec2> outline =
-                shapes::RoundedRectOutline(att.size, att.radius, att.segments);
-            const float rad = att.rotation * kDegToRad, cs = std::cos(rad), sn = std::sin(rad);
-            for (Vec2& p : outline) p = att.centre + Vec2{cs * p.x - sn * p.y, sn * p.x + cs * p.y};
-            AppendFan(outline, bone, color, out);
-            break;
-        }
+        out.push_back(outline[0]);
+        out.push_back(outline[i - 1]);
+        out.push_back(outline[i]);
     }
 }
 
@@ -171,12 +131,47 @@ void Skeleton::UpdateWorldTransform() {
     }
 }
 
-void Skeleton::BuildMesh(std::vector<Vertex>& out) const {
+const std::vector<Vec2>& Attachment::Mesh(bool coarse) const {
+    const int k = coarse ? 1 : 0;
+    if (made_[k]) return meshes_[k];
+    std::vector<Vec2>& out = meshes_[k];
+    switch (type) {
+        case Type::Polygon:
+            for (uint16_t index : triangles) out.push_back(vertices[index]);
+            break;
+        case Type::Circle: {
+            const int full = segments < 3 ? 3 : segments;
+            const int n = coarse ? std::max(8, full / 2) : full;
+            auto rim = [&](int i) {
+                const float rad = 2 * 3.14159265358979f * float(i % n) / float(n);
+                return centre + Vec2{std::cos(rad), std::sin(rad)} * radius;
+            };
+            for (int i = 0; i < n; ++i) {
+                out.push_back(centre);
+                out.push_back(rim(i));
+                out.push_back(rim(i + 1));
+            }
+            break;
+        }
+        case Type::RoundedRect: {
+            std::vector<Vec2> outline = shapes::RoundedRectOutline(size, radius, coarse ? 1 : segments);
+            const float rad = rotation * kDegToRad, cs = std::cos(rad), sn = std::sin(rad);
+            for (Vec2& p : outline) p = centre + Vec2{cs * p.x - sn * p.y, sn * p.x + cs * p.y};
+            Fan(outline, out);
+            break;
+        }
+    }
+    made_[k] = true;
+    return out;
+}
+
+void Skeleton::BuildMesh(std::vector<Vertex>& out, bool coarse) const {
     for (const Slot& slot : slots_) {
         if (slot.attachment == nullptr) continue;
         const Color c = Multiply(Multiply(color, slot.color), slot.attachment->color);
         if (c.a <= 0) continue;
-        AppendAttachment(*slot.attachment, bones_[size_t(slot.bone)], c, out);
+        const Bone& bone = bones_[size_t(slot.bone)];
+        for (const Vec2& p : slot.attachment->Mesh(coarse)) out.push_back({bone.LocalToWorld(p), c});
     }
 }
 

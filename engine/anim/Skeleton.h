@@ -66,7 +66,9 @@ public:
     // Appends every shown attachment, back to front, as coloured triangles in skeleton space
     // (three vertices a triangle). Colours are color × slot × attachment; fully transparent
     // slots are left out. Uses the world transforms of the last UpdateWorldTransform.
-    void BuildMesh(std::vector<Vertex>& out) const;
+    // Appends the visible attachments as coloured triangles in skeleton space; coarse: with
+    // fewer points on every curve, for skeletons drawn a few dozen pixels tall.
+    void BuildMesh(std::vector<Vertex>& out, bool coarse = false) const;
 
     // Applied above the root bones, with the skin's scale; negative scaleX mirrors.
     float scaleX = 1, scaleY = 1;

@@ -45,6 +45,14 @@ struct Attachment {
     Vec2 size;           // rectangle width and height
     float rotation = 0;  // rectangle, degrees
     int segments = 16;   // circle: around the whole; rectangle: per corner
+
+    // The shape as triangles in its bone's space (three points a triangle), made on first use:
+    // in full, and coarse for skeletons drawn small.
+    const std::vector<Vec2>& Mesh(bool coarse) const;
+
+private:
+    mutable std::vector<Vec2> meshes_[2];
+    mutable bool made_[2] = {false, false};
 };
 
 struct Skin {

@@ -8,7 +8,8 @@ namespace engine {
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return nullptr;
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
     if (in.bad()) return nullptr;
     return FromMemory(file.stem().string(), std::move(bytes));
 }
@@ -35,8 +36,8 @@ double Mp3Duration(const uint8_t* d, size_t n) {
     static const int kBitrates[2][16] = {
         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}};
-    static const int kRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000},
-                                     {11025, 12000, 8000}};
+    static const int kRates[3][3] = {
+        {44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
     double seconds = 0;
     while (i + 4 <= n) {
         if (d[i] == 0xFF && (d[i + 1] & 0xE0) == 0xE0) {

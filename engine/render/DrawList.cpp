@@ -27,10 +27,6 @@ namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
-uint8_t Channel(float v) {
-    return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
 Color Multiply(Color p, Color q) {
     return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a};
 }
@@ -42,13 +38,11 @@ struct Affine {
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // This after `inner`.
     Affine Then(const Affine& inner) const {
-        return {a * inner.a + c * inner.b, b * inner.a + d * inner.b,
-                a * inner.c + c * inner.d, b * inner.c + d * inner.d,
+        return {a * inner.a + c * inner.b,        b * inner.a + d * inner.b,
+                a * inner.c + c * inner.d,        b * inner.c + d * inner.d,
                 a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
     }
-    float MaxScale() const {
-        return std::max(std::sqrt(a * a + b * b), std::sqrt(c * c + d * d));
-    }
+    float MaxScale() const { return std::max(std::sqrt(a * a + b * b), std::sqrt(c * c + d * d)); }
 };
 
 // The object's own transform, as SceneObject::TransformPoint applies it.
@@ -66,7 +60,8 @@ std::optional<ClipRect> ClipOf(const Rect& r) {
     return ClipRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-std::optional<ClipRect> Intersect(const std::optional<ClipRect>& p, const std::optional<ClipRect>& q) {
+std::optional<ClipRect> Intersect(const std::optional<ClipRect>& p,
+                                  const std::optional<ClipRect>& q) {
     if (!p) return q;
     if (!q) return p;
     const int x0 = std::max(p->x, q->x), y0 = std::max(p->y, q->y);
@@ -113,11 +108,6 @@ DrawVertex* DrawList::Append(size_t n, DrawTexture texture, const std::optional<
     return vertices.data() + vertices.size() - n;
 }
 
-DrawVertex MakeVertex(Vec2 screen, Color color, Vec2 uv) {
-    return {screen.x,         screen.y,         Channel(color.r), Channel(color.g),
-            Channel(color.b), Channel(color.a), uv.x,             uv.y};
-}
-
 struct FrameBuilder::Impl {
     struct Entry {
         Renderer* renderer;
@@ -155,8 +145,8 @@ struct FrameBuilder::Impl {
             if (!skeleton && !dynamic_cast<SpriteRenderer*>(r)) continue;
             const uint32_t mine = seq++;
             if (group.grouped)
-                entries.push_back({r, skeleton, world, group.order, group.seq, r->sortingOrder(),
-                                   mine});
+                entries.push_back(
+                    {r, skeleton, world, group.order, group.seq, r->sortingOrder(), mine});
             else
                 entries.push_back({r, skeleton, world, r->sortingOrder(), mine, 0, mine});
         }
@@ -217,7 +207,8 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
                 if (at.x < -margin || at.y < -margin || at.x > W + margin || at.y > H + margin)
                     continue;
                 im.mesh.clear();
-                e.skeleton->Posed().BuildMesh(im.mesh);
+                // A skeleton under a hundred pixels to the unit is drawn with coarser curves.
+                e.skeleton->Posed().BuildMesh(im.mesh, m.MaxScale() < 110);
                 if (im.mesh.empty()) continue;
                 DrawVertex* v = out.Append(im.mesh.size(), DrawTexture::None, std::nullopt);
                 for (const Vertex& src : im.mesh)
@@ -225,8 +216,8 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
             } else {
                 const auto* sprite = static_cast<SpriteRenderer*>(e.renderer);
                 const SpriteArt& art = ShapeArt::Get(sprite->sprite.name);
-                const Affine flip{sprite->flipX ? -1.0f : 1.0f, 0, 0, sprite->flipY ? -1.0f : 1.0f,
-                                  0, 0};
+                const Affine flip{sprite->flipX ? -1.0f : 1.0f, 0, 0,
+                                  sprite->flipY ? -1.0f : 1.0f, 0, 0};
                 const Affine mf = m.Then(flip);
                 // Off screen: the art's bounding circle misses the screen.
                 const float radius = art.size.Length() / 2 * mf.MaxScale();
@@ -264,7 +255,8 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
         return it == im.tints.end() ? g.color() : Multiply(g.color(), it->second);
     };
 
-    auto drawImage = [&](const Image& image, const Rect& rect, const std::optional<ClipRect>& clip) {
+    auto drawImage = [&](const Image& image, const Rect& rect,
+                         const std::optional<ClipRect>& clip) {
         const Color color = tintOf(image);
         if (color.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
         if (image.sprite().name.empty()) {

@@ -16,6 +16,13 @@ class GlyphAtlas;
 // texture coordinates from 0 to 1 (unused without a texture). The layout is that of the
 // drawing API's own vertex, so a backend hands the list over as it is.
 struct DrawVertex {
+    // Left uninitialised: a frame writes every vertex it makes, and zeroing a million of them
+    // first would cost as much as the writing.
+    DrawVertex() {}
+    DrawVertex(float x_, float y_, uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_, float u_,
+               float v_)
+        : x(x_), y(y_), r(r_), g(g_), b(b_), a(a_), u(u_), v(v_) {}
+
     float x, y;
     uint8_t r, g, b, a;
     float u, v;
@@ -51,7 +58,20 @@ struct DrawList {
     size_t TriangleCount() const { return vertices.size() / 3; }
 };
 
-DrawVertex MakeVertex(Vec2 screen, Color color, Vec2 uv = {});
+inline uint8_t ColorChannel(float v) {
+    return uint8_t((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f + 0.5f);
+}
+
+inline DrawVertex MakeVertex(Vec2 screen, Color color, Vec2 uv = {}) {
+    return {screen.x,
+            screen.y,
+            ColorChannel(color.r),
+            ColorChannel(color.g),
+            ColorChannel(color.b),
+            ColorChannel(color.a),
+            uv.x,
+            uv.y};
+}
 
 // Builds the draw list of a frame from an engine's scenes, for the present Screen size.
 // The world (through the main camera): every visible renderer, ordered by sorting group order

@@ -1,7 +1,7 @@
 #include "engine/render/ShapeArt.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -225,8 +225,7 @@ void StageForest(SpriteArt& art) {
 }
 
 void Grave(Painter& p, Vec2 at, float s) {
-    p.Ellipse(at + Vec2{0, -0.01f}, Vec2{0.12f, 0.04f} * s, Hex(0x202024, 0.5f),
-              Hex(0x202024, 0));
+    p.Ellipse(at + Vec2{0, -0.01f}, Vec2{0.12f, 0.04f} * s, Hex(0x202024, 0.5f), Hex(0x202024, 0));
     const Color stone = Hex(0x9a9aa6), dark = Hex(0x55555f);
     p.Rect(at + Vec2{-0.085f, 0} * s, at + Vec2{0.085f, 0.17f} * s, Shade(dark, 1.1f), dark);
     p.Circle(at + Vec2{0, 0.17f} * s, 0.085f * s, dark);
@@ -259,8 +258,8 @@ void StageCrypt(SpriteArt& art) {
     for (int i = 0; i < 9; ++i) {
         Vec2 a{r.Range(-h.x, h.x), r.Range(-h.y, h.y)};
         std::vector<Vec2> crack{a};
-        for (int k = 0; k < 3; ++k) crack.push_back(crack.back() + Vec2{r.Range(-0.12f, 0.12f),
-                                                                        r.Range(-0.12f, 0.12f)});
+        for (int k = 0; k < 3; ++k)
+            crack.push_back(crack.back() + Vec2{r.Range(-0.12f, 0.12f), r.Range(-0.12f, 0.12f)});
         p.Polyline(crack, 0.015f, Hex(0x4a4a54));
     }
     ScatterOnStage(17, 14, 0, [&](Vec2 at, Scatter& s) {
@@ -303,8 +302,8 @@ void StageWastes(SpriteArt& art) {
                   Hex(0x2a100a, 0), 12);
         p.Ellipse(at, {k, k * 0.75f}, Hex(0x8a5a48), Hex(0x5e3a2e), 12);
     });
-    const Vec2 pools[] = {{-1.75f, 1.65f}, {1.7f, -1.6f}, {1.8f, 1.55f}, {-1.8f, -1.7f},
-                          {0.1f, 1.85f}};
+    const Vec2 pools[] = {
+        {-1.75f, 1.65f}, {1.7f, -1.6f}, {1.8f, 1.55f}, {-1.8f, -1.7f}, {0.1f, 1.85f}};
     for (Vec2 at : pools) Lava(p, at, {r.Range(0.2f, 0.3f), r.Range(0.12f, 0.18f)});
 }
 
@@ -326,9 +325,15 @@ void FenceForest(SpriteArt& art) {
     const int posts = Posts(art, 0.45f);
     for (int i = 0; i < posts; ++i) {
         float x = -hx + art.size.x * (float(i) + 0.5f) / float(posts);
-        std::vector<Vec2> post{{x - 0.11f, -0.5f}, {x + 0.11f, -0.5f}, {x + 0.11f, 0.3f},
-                               {x, 0.5f},          {x - 0.11f, 0.3f}};
-        p.Convex({{x - 0.13f, -0.5f}, {x + 0.13f, -0.5f}, {x + 0.13f, 0.31f}, {x, 0.52f},
+        std::vector<Vec2> post{{x - 0.11f, -0.5f},
+                               {x + 0.11f, -0.5f},
+                               {x + 0.11f, 0.3f},
+                               {x, 0.5f},
+                               {x - 0.11f, 0.3f}};
+        p.Convex({{x - 0.13f, -0.5f},
+                  {x + 0.13f, -0.5f},
+                  {x + 0.13f, 0.31f},
+                  {x, 0.52f},
                   {x - 0.13f, 0.31f}},
                  dark);
         p.ConvexGradient(post, Shade(wood, 1.2f), Shade(wood, 0.8f));
@@ -349,8 +354,8 @@ void FenceCrypt(SpriteArt& art) {
         p.Rect({x - 0.025f, -0.32f}, {x + 0.025f, 0.36f}, hi, iron);
         p.Triangle({x - 0.06f, 0.34f}, {x + 0.06f, 0.34f}, {x, 0.5f}, hi, hi, Hex(0x9a9ab0));
     }
-    for (float x : {-hx + 0.12f, hx - 0.12f}) p.Rect({x - 0.12f, -0.5f}, {x + 0.12f, 0.45f}, Hex(0x7a7a86),
-                                         Hex(0x50505c));
+    for (float x : {-hx + 0.12f, hx - 0.12f})
+        p.Rect({x - 0.12f, -0.5f}, {x + 0.12f, 0.45f}, Hex(0x7a7a86), Hex(0x50505c));
 }
 
 void FenceWastes(SpriteArt& art) {
@@ -393,7 +398,8 @@ void Portal(SpriteArt& art, const PortalStyle& s, bool open) {
         float a0 = 2 * kPi * float(i) / float(stones) + 0.03f;
         float a1 = 2 * kPi * float(i + 1) / float(stones) - 0.03f;
         auto at = [&](float a, float k) {
-            return centre + Vec2{std::cos(a) * (inner.x + 0.24f * k), std::sin(a) * (inner.y + 0.24f * k)};
+            return centre +
+                   Vec2{std::cos(a) * (inner.x + 0.24f * k), std::sin(a) * (inner.y + 0.24f * k)};
         };
         Color c = Shade(s.stone, i % 2 ? 1.0f : 1.18f);
         p.Convex({at(a0, 0.1f), at(a0, 0.9f), at(a1, 0.9f), at(a1, 0.1f)}, c);
@@ -451,8 +457,8 @@ void RoundButton(SpriteArt& art, Color body, const std::function<void(Painter&)>
 }
 
 // Framed panels keep their frame width and corner radius at any shape (art made per aspect).
-void FramedPanel(SpriteArt& art, Color frameTop, Color frameBottom, Color fillTop,
-                 Color fillBottom, float frame, float radius) {
+void FramedPanel(SpriteArt& art, Color frameTop, Color frameBottom, Color fillTop, Color fillBottom,
+                 float frame, float radius) {
     Painter p(art);
     const Vec2 s = art.size;
     radius = std::fmin(radius, std::fmin(s.x, s.y) * 0.3f);
@@ -539,8 +545,7 @@ void IconDamage(SpriteArt& art) {
     p.ConvexGradient(blade, Hex(0xffffff), Hex(0xb8c4d0));
     p.Convex({r({-0.17f, -0.17f}), r({0.17f, -0.17f}), r({0.17f, -0.11f}), r({-0.17f, -0.11f})},
              Hex(0xf2b12c));
-    p.Convex({r({-0.035f, -0.34f}), r({0.035f, -0.34f}), r({0.035f, -0.17f}),
-              r({-0.035f, -0.17f})},
+    p.Convex({r({-0.035f, -0.34f}), r({0.035f, -0.34f}), r({0.035f, -0.17f}), r({-0.035f, -0.17f})},
              Hex(0x6a3a1a));
     p.Circle(r({0, -0.36f}), 0.05f, Hex(0xf2b12c), 12);
 }
@@ -558,8 +563,12 @@ void IconHp(SpriteArt& art) {
 void IconSpeed(SpriteArt& art) {
     Painter p(art);
     IconBack(p, Hex(0x2f7fd8));
-    p.Polygon({{0.08f, 0.36f}, {-0.2f, -0.02f}, {-0.01f, -0.02f}, {-0.1f, -0.36f},
-               {0.2f, 0.06f}, {0.01f, 0.06f}},
+    p.Polygon({{0.08f, 0.36f},
+               {-0.2f, -0.02f},
+               {-0.01f, -0.02f},
+               {-0.1f, -0.36f},
+               {0.2f, 0.06f},
+               {0.01f, 0.06f}},
               Hex(0xffe04a));
 }
 
@@ -707,7 +716,8 @@ const std::map<std::string, Entry, std::less<>>& Entries() {
         {"fence_forest", {{4, 1}, true, FenceForest}},
         {"fence_crypt", {{4, 1}, true, FenceCrypt}},
         {"fence_wastes", {{4, 1}, true, FenceWastes}},
-        {"portal_forest", {{2, 2.6f}, false, [](SpriteArt& a) { Portal(a, kForestPortal, false); }}},
+        {"portal_forest",
+         {{2, 2.6f}, false, [](SpriteArt& a) { Portal(a, kForestPortal, false); }}},
         {"portal_forest_open",
          {{2, 2.6f}, false, [](SpriteArt& a) { Portal(a, kForestPortal, true); }}},
         {"portal_crypt", {{2, 2.6f}, false, [](SpriteArt& a) { Portal(a, kCryptPortal, false); }}},
@@ -720,29 +730,35 @@ const std::map<std::string, Entry, std::less<>>& Entries() {
         {"effect_slash", {{0.3f, 0.3f}, false, EffectSlash}},
         {"button", {{3, 1}, true, [](SpriteArt& a) { Button(a, Hex(0x3a8ae0)); }}},
         {"button_green", {{3, 1}, true, [](SpriteArt& a) { Button(a, Hex(0x4ab84a)); }}},
-        {"button_close", {icon, false, [](SpriteArt& a) {
-             RoundButton(a, Hex(0xd8452f), [](Painter& p) {
-                 p.Line({-0.16f, -0.16f}, {0.16f, 0.16f}, 0.1f, Color::White());
-                 p.Line({-0.16f, 0.16f}, {0.16f, -0.16f}, 0.1f, Color::White());
-             });
-         }}},
-        {"button_upgrades", {icon, false, [](SpriteArt& a) {
-             RoundButton(a, Hex(0x4ab84a), [](Painter& p) {
-                 p.Convex({{-0.24f, 0.02f}, {0, 0.28f}, {0.24f, 0.02f}}, Color::White());
-                 p.Rect({-0.1f, -0.26f}, {0.1f, 0.04f}, Color::White());
-             });
-         }}},
-        {"button_leaderboard", {icon, false, [](SpriteArt& a) {
-             RoundButton(a, Hex(0x8a5ad0), [](Painter& p) {
-                 const Color gold = Hex(0xffd24a), dark = Hex(0xc98a14);
-                 p.Ellipse({0, 0.1f}, {0.2f, 0.16f}, gold, gold, 20);
-                 p.Rect({-0.2f, 0.1f}, {0.2f, 0.24f}, gold);
-                 p.Ring({-0.2f, 0.12f}, 0.05f, 0.08f, dark, 12);
-                 p.Ring({0.2f, 0.12f}, 0.05f, 0.08f, dark, 12);
-                 p.Rect({-0.04f, -0.14f}, {0.04f, -0.02f}, dark);
-                 p.Rect({-0.14f, -0.26f}, {0.14f, -0.14f}, gold, dark);
-             });
-         }}},
+        {"button_close",
+         {icon, false,
+          [](SpriteArt& a) {
+              RoundButton(a, Hex(0xd8452f), [](Painter& p) {
+                  p.Line({-0.16f, -0.16f}, {0.16f, 0.16f}, 0.1f, Color::White());
+                  p.Line({-0.16f, 0.16f}, {0.16f, -0.16f}, 0.1f, Color::White());
+              });
+          }}},
+        {"button_upgrades",
+         {icon, false,
+          [](SpriteArt& a) {
+              RoundButton(a, Hex(0x4ab84a), [](Painter& p) {
+                  p.Convex({{-0.24f, 0.02f}, {0, 0.28f}, {0.24f, 0.02f}}, Color::White());
+                  p.Rect({-0.1f, -0.26f}, {0.1f, 0.04f}, Color::White());
+              });
+          }}},
+        {"button_leaderboard",
+         {icon, false,
+          [](SpriteArt& a) {
+              RoundButton(a, Hex(0x8a5ad0), [](Painter& p) {
+                  const Color gold = Hex(0xffd24a), dark = Hex(0xc98a14);
+                  p.Ellipse({0, 0.1f}, {0.2f, 0.16f}, gold, gold, 20);
+                  p.Rect({-0.2f, 0.1f}, {0.2f, 0.24f}, gold);
+                  p.Ring({-0.2f, 0.12f}, 0.05f, 0.08f, dark, 12);
+                  p.Ring({0.2f, 0.12f}, 0.05f, 0.08f, dark, 12);
+                  p.Rect({-0.04f, -0.14f}, {0.04f, -0.02f}, dark);
+                  p.Rect({-0.14f, -0.26f}, {0.14f, -0.14f}, gold, dark);
+              });
+          }}},
         {"panel", {{1, 1}, true, Panel}},
         {"panel_dark", {{1, 1}, true, PanelDark}},
         {"panel_row", {{1, 1}, true, PanelRow}},

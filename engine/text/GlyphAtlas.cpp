@@ -148,8 +148,8 @@ const Glyph& GlyphAtlas::Get(char32_t codepoint, int pixelSize, FontFace face) {
             Grow();
             if (!Place(w + kPadding, h + kPadding, px, py)) return glyphs_[key] = g;  // huge
         }
-        stbtt_MakeGlyphBitmap(&f.info, pixels_.data() + size_t(py) * size_t(width_) + size_t(px),
-                              w, h, width_, scale, scale, index);
+        stbtt_MakeGlyphBitmap(&f.info, pixels_.data() + size_t(py) * size_t(width_) + size_t(px), w,
+                              h, width_, scale, scale, index);
         g.x = px;
         g.y = py;
         g.width = w;

@@ -18,8 +18,9 @@ std::optional<Color> ParseColor(std::u32string_view v) {
         Color color;
     };
     static const Named names[] = {
-        {U"red", {1, 0, 0, 1}},         {U"green", {0, 0.5f, 0, 1}}, {U"blue", {0, 0, 1, 1}},
-        {U"yellow", {1, 0.92f, 0.016f, 1}}, {U"white", {1, 1, 1, 1}},   {U"black", {0, 0, 0, 1}},
+        {U"red", {1, 0, 0, 1}},        {U"green", {0, 0.5f, 0, 1}},
+        {U"blue", {0, 0, 1, 1}},       {U"yellow", {1, 0.92f, 0.016f, 1}},
+        {U"white", {1, 1, 1, 1}},      {U"black", {0, 0, 0, 1}},
         {U"orange", {1, 0.65f, 0, 1}},
     };
     for (const Named& n : names)
@@ -147,7 +148,8 @@ std::vector<PlacedGlyph> LayoutText(GlyphAtlas& atlas, const std::vector<StyledC
         for (size_t i = line.begin; i < line.end; ++i) {
             const Glyph& g = atlas.Get(text[i].codepoint, pixelSize, text[i].face);
             if (g.width > 0)
-                out.push_back({g, {std::round(x + g.offsetX), std::round(baseline + g.offsetY)},
+                out.push_back({g,
+                               {std::round(x + g.offsetX), std::round(baseline + g.offsetY)},
                                text[i].color});
             x += g.advance;
         }

@@ -44,8 +44,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         // Leave room for the title bar and keep the shape.
-        const float k = std::min({1.0f, float(usable.w) * 0.95f / float(width),
-                                  float(usable.h) * 0.9f / float(height)});
+        const float k = std::min(
+            {1.0f, float(usable.w) * 0.95f / float(width), float(usable.h) * 0.9f / float(height)});
         width = std::max(160, int(float(width) * k));
         height = std::max(160, int(float(height) * k));
     }
@@ -102,7 +102,8 @@ bool SdlWindow::PumpEvents(Engine& engine) {
         int ww = 1, wh = 1, ow = 1, oh = 1;
         SDL_GetWindowSize(n.window, &ww, &wh);
         SDL_GetRendererOutputSize(n.renderer, &ow, &oh);
-        const float sx = ww > 0 ? float(ow) / float(ww) : 1, sy = wh > 0 ? float(oh) / float(wh) : 1;
+        const float sx = ww > 0 ? float(ow) / float(ww) : 1,
+                    sy = wh > 0 ? float(oh) / float(wh) : 1;
         return Vec2{x * sx - float(n.playArea.x), y * sy - float(n.playArea.y)};
     };
     SDL_Event e;

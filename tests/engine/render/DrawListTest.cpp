@@ -115,8 +115,8 @@ TEST_F(DrawListTest, SkeletonsAreDrawnFromTheirWorldMesh) {
     unit.LocalPosition({10.5f, 19.5f});
     unit.LocalScale({-1, 1});
     auto& art = Make("Skeleton", &unit);
-    auto& skeleton = art.AddComponent<SkeletonAnimation>(
-        SkeletonCache::Get(std::string("skeletons/orcs.json")));
+    auto& skeleton =
+        art.AddComponent<SkeletonAnimation>(SkeletonCache::Get(std::string("skeletons/orcs.json")));
     skeleton.color({1, 0, 0, 1});
     Build();
     std::vector<Vertex> world;
@@ -146,7 +146,8 @@ TEST_F(DrawListTest, CanvasesStackByOrderAndMasksClipTheirChildren) {
     const Rect clip = viewport.ScreenRect();
     ASSERT_TRUE(list.batches[0].clip);
     EXPECT_EQ(list.batches[0].clip->x, int(std::floor(clip.x)));
-    EXPECT_EQ(list.batches[0].clip->width, int(std::ceil(clip.x + clip.width)) - int(std::floor(clip.x)));
+    EXPECT_EQ(list.batches[0].clip->width,
+              int(std::ceil(clip.x + clip.width)) - int(std::floor(clip.x)));
     EXPECT_EQ(list.vertices[list.batches[0].first].g, 255);
     EXPECT_FALSE(list.batches[1].clip);
     EXPECT_EQ(list.vertices[list.batches[1].first].b, 255);
@@ -203,12 +204,19 @@ TEST_F(DrawListTest, TextIsGlyphQuadsFromTheAtlasInsideItsRect) {
 }
 
 TEST(ShapeArtTest, TheGameSpritesHaveArtAndUnknownNamesThePlaceholder) {
-    for (const char* name :
-         {"stage_forest", "stage_crypt", "stage_wastes", "fence_forest", "fence_crypt",
-          "fence_wastes", "portal_forest", "portal_forest_open", "portal_crypt",
-          "portal_crypt_open", "portal_wastes", "portal_wastes_open", "effect_slash", "button",
-          "button_green", "panel", "coin", "icon_damage", "icon_hp", "icon_speed", "icon_loot",
-          "icon_spawnRate", "window", "barrack_warrior", "barrack_archer", "barrack_brute"}) {
+    for (const char* name : {"stage_forest",   "stage_crypt",
+                             "stage_wastes",   "fence_forest",
+                             "fence_crypt",    "fence_wastes",
+                             "portal_forest",  "portal_forest_open",
+                             "portal_crypt",   "portal_crypt_open",
+                             "portal_wastes",  "portal_wastes_open",
+                             "effect_slash",   "button",
+                             "button_green",   "panel",
+                             "coin",           "icon_damage",
+                             "icon_hp",        "icon_speed",
+                             "icon_loot",      "icon_spawnRate",
+                             "window",         "barrack_warrior",
+                             "barrack_archer", "barrack_brute"}) {
         const SpriteArt& art = ShapeArt::Get(name);
         EXPECT_TRUE(ShapeArt::Has(name)) << name;
         EXPECT_NE(&art, &ShapeArt::Placeholder()) << name;

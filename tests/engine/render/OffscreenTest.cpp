@@ -72,9 +72,9 @@ TEST_F(OffscreenTest, DrawsARedQuadWhereItsRectIsOverTheCameraBackground) {
         int x, y;
         uint8_t r, b;
     };
-    for (Probe p : {Probe{10, 5, 255, 0}, Probe{29, 14, 255, 0}, Probe{20, 10, 255, 0},
-                    Probe{9, 10, 0, 255}, Probe{30, 10, 0, 255}, Probe{20, 4, 0, 255},
-                    Probe{20, 15, 0, 255}}) {
+    for (Probe p :
+         {Probe{10, 5, 255, 0}, Probe{29, 14, 255, 0}, Probe{20, 10, 255, 0}, Probe{9, 10, 0, 255},
+          Probe{30, 10, 0, 255}, Probe{20, 4, 0, 255}, Probe{20, 15, 0, 255}}) {
         EXPECT_EQ(At(px, p.x, p.y)[0], p.r) << p.x << "," << p.y;
         EXPECT_EQ(At(px, p.x, p.y)[2], p.b) << p.x << "," << p.y;
         EXPECT_EQ(At(px, p.x, p.y)[3], 255);

@@ -48,19 +48,26 @@ TEST_F(TextLayoutTest, BreaksAtSpacesNewlinesAndInsideOverlongWords) {
     };
     const Case cases[] = {
         {"fits on one line", "one two", twoWords, true, {"one two"}},
-        {"wraps at the last space that fits", "one two three", twoWords + 1, true,
+        {"wraps at the last space that fits",
+         "one two three",
+         twoWords + 1,
+         true,
          {"one two", "three"}},
-        {"spaces at the break belong to no line", "one two   three", twoWords + 1, true,
+        {"spaces at the break belong to no line",
+         "one two   three",
+         twoWords + 1,
+         true,
          {"one two", "three"}},
-        {"a word wider than the box is cut", "abcdefgh", Width("abc") + 0.5f, true,
+        {"a word wider than the box is cut",
+         "abcdefgh",
+         Width("abc") + 0.5f,
+         true,
          {"abc", "def", "gh"}},
         {"newlines always break", "a\nb", 1000, true, {"a", "b"}},
         {"a trailing newline makes an empty line", "a\n", 1000, true, {"a", ""}},
-        {"without wrap a line runs past the box", "one two three", 10, false,
-         {"one two three"}},
+        {"without wrap a line runs past the box", "one two three", 10, false, {"one two three"}},
         {"empty text is one empty line", "", 100, true, {""}},
-        {"a box narrower than a letter still takes a letter a line", "ab", 1, true,
-         {"a", "b"}},
+        {"a box narrower than a letter still takes a letter a line", "ab", 1, true, {"a", "b"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Break(c.text, c.width, c.wrap), c.expected) << c.name;
 }
@@ -81,8 +88,9 @@ TEST_F(TextLayoutTest, AlignsLinesInTheBox) {
         TextBox::Horizontal h;
         float firstPen;
     };
-    for (Case c : {Case{TextBox::Horizontal::Left, 0}, Case{TextBox::Horizontal::Center, (200 - w) / 2},
-                   Case{TextBox::Horizontal::Right, 200 - w}}) {
+    for (Case c :
+         {Case{TextBox::Horizontal::Left, 0}, Case{TextBox::Horizontal::Center, (200 - w) / 2},
+          Case{TextBox::Horizontal::Right, 200 - w}}) {
         box.horizontal = c.h;
         auto glyphs = LayoutText(*atlas, text, kSize, box);
         ASSERT_EQ(glyphs.size(), 2u);
@@ -136,9 +144,9 @@ TEST_F(TextLayoutTest, AFullAtlasGrowsAndKeepsTheGlyphsItHas) {
     size_t k = 0;
     for (int y = 0; y < first.height; ++y)
         for (int x = 0; x < first.width; ++x)
-            ASSERT_EQ(small->pixels()[size_t(first.y + y) * size_t(small->width()) +
-                                      size_t(first.x + x)],
-                      ink[k++]);
+            ASSERT_EQ(
+                small->pixels()[size_t(first.y + y) * size_t(small->width()) + size_t(first.x + x)],
+                ink[k++]);
 }
 
 }  // namespace

@@ -21,11 +21,17 @@ TEST(Utf8Test, DecodesEveryLengthAndReplacesMalformedSequences) {
         {"four bytes: emoji", "\xF0\x9F\x98\x80", {0x1F600}},
         {"stray continuation byte", "a\x80z", {U'a', R, U'z'}},
         {"sequence cut off at the end", "a\xE2\x82", {U'a', R}},
-        {"sequence cut off by a letter", "\xE2\x82" "A", {R, U'A'}},
+        {"sequence cut off by a letter",
+         "\xE2\x82"
+         "A",
+         {R, U'A'}},
         {"overlong slash", "\xC0\xAF", {R}},
         {"surrogate half", "\xED\xA0\x80", {R}},
         {"past U+10FFFF", "\xF4\x90\x80\x80", {R}},
-        {"invalid lead byte", "\xFF" "b", {R, U'b'}},
+        {"invalid lead byte",
+         "\xFF"
+         "b",
+         {R, U'b'}},
         {"empty", "", U""},
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.expected) << c.name;
