@@ -154,7 +154,8 @@ const std::vector<Vec2>& Attachment::Mesh(bool coarse) const {
             break;
         }
         case Type::RoundedRect: {
-            std::vector<Vec2> outline = shapes::RoundedRectOutline(size, radius, coarse ? 1 : segments);
+            std::vector<Vec2> outline =
+                shapes::RoundedRectOutline(size, radius, coarse ? 1 : segments);
             const float rad = rotation * kDegToRad, cs = std::cos(rad), sn = std::sin(rad);
             for (Vec2& p : outline) p = centre + Vec2{cs * p.x - sn * p.y, sn * p.x + cs * p.y};
             Fan(outline, out);
@@ -171,7 +172,8 @@ void Skeleton::BuildMesh(std::vector<Vertex>& out, bool coarse) const {
         const Color c = Multiply(Multiply(color, slot.color), slot.attachment->color);
         if (c.a <= 0) continue;
         const Bone& bone = bones_[size_t(slot.bone)];
-        for (const Vec2& p : slot.attachment->Mesh(coarse)) out.push_back({bone.LocalToWorld(p), c});
+        for (const Vec2& p : slot.attachment->Mesh(coarse))
+            out.push_back({bone.LocalToWorld(p), c});
     }
 }
 

@@ -177,7 +177,8 @@ void AutoplayBot::FollowTheFight() {
     const float y = float(engine::Screen::height()) * 0.2f;  // the battle, above the interface
     if (dragStep_ == 0) {
         const float target =
-            world->currentStages[size_t(world->currentStageIndex)]->Object().Position().x - 2.2f;
+            world->currentStages[size_t(world->currentStageIndex)]->Object().Position().x -
+            1.0f;  // the front a third of the way across
         const float dx = target - camera->Object().Position().x;
         if (std::abs(dx) < 1.0f) return;
         // Dragging left by a fraction of the screen moves the view right by ten times that.

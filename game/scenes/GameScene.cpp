@@ -307,8 +307,9 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
 
     if (settings.autoplay) engine.CreateObject("AutoplayBot", &root).AddComponent<AutoplayBot>();
 
-    AddLanguageAndSound(engine, GameParts{root, canvasObject, texts}, settings);
+    // The services first: their labels join the texts the language part fills in.
     AddPlatformServices(engine, GameParts{root, canvasObject, texts}, settings);
+    AddLanguageAndSound(engine, GameParts{root, canvasObject, texts}, settings);
 
     // Created last, so the contexts it sets up exist when it does.
     auto& start = contextsObject.AddComponent<ParametersContext>();

@@ -219,9 +219,11 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
     auto& icon = ui::Rect(canvas, "HackedAdIcon", ui::kTopRight, {-90, -580}, {110, 110});
     ui::Picture(icon, "icon_ads");
     icon.Object().AddComponent<HackedAdIcon_Info>();
-    auto& notice = ui::Rect(canvas, "AdWarning", ui::kTop, {0, -330}, {700, 70});
+    auto& notice = ui::Rect(canvas, "AdWarning", ui::kTop, {0, -190}, {700, 70});
     auto& warning = ui::Rect(notice.Object(), "AdWarningText", ui::kCentre, {0, 0}, {700, 70});
-    warning.Object().AddComponent<engine::Text>("An ad break is coming soon").fontSize(34);
+    auto& warningText = warning.Object().AddComponent<engine::Text>("An ad will start in a moment");
+    warningText.fontSize(34);
+    if (parts.texts) parts.texts->push_back({&warningText, "ad_warning"});
     notice.Object().AddComponent<AdWarning_Info>()._warning = &warning.Object();
 
     if (!settings.testVersion) return;

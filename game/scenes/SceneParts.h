@@ -29,7 +29,7 @@ struct GameParts {
     engine::SceneObject& root;
     engine::SceneObject& canvas;  // the game scene's interface
     // The scene's labels with the text key each shows, for the language to fill in.
-    const std::vector<std::pair<engine::Text*, std::string>>* texts = nullptr;
+    std::vector<std::pair<engine::Text*, std::string>>* texts = nullptr;
 };
 
 // Languages, the sound cache and the boot status (boot scene); texts and sound (game scene).
