@@ -146,6 +146,15 @@ const std::vector<Vec2>& Attachment::Mesh(bool coarse) const {
                 const float rad = 2 * 3.14159265358979f * float(i % n) / float(n);
                 return centre + Vec2{std::cos(rad), std::sin(rad)} * radius;
             };
+            if (coarse) {
+                // A fan from one rim point: two triangles fewer, the same disc.
+                for (int i = 2; i < n; ++i) {
+                    out.push_back(rim(0));
+                    out.push_back(rim(i - 1));
+                    out.push_back(rim(i));
+                }
+                break;
+            }
             for (int i = 0; i < n; ++i) {
                 out.push_back(centre);
                 out.push_back(rim(i));

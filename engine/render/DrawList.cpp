@@ -206,13 +206,29 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
                 const float margin = 2.0f * m.MaxScale();
                 if (at.x < -margin || at.y < -margin || at.x > W + margin || at.y > H + margin)
                     continue;
-                im.mesh.clear();
-                // A skeleton under a hundred pixels to the unit is drawn with coarser curves.
-                e.skeleton->Posed().BuildMesh(im.mesh, m.MaxScale() < 110);
-                if (im.mesh.empty()) continue;
-                DrawVertex* v = out.Append(im.mesh.size(), DrawTexture::None, std::nullopt);
-                for (const Vertex& src : im.mesh)
-                    *v++ = MakeVertex(m.Apply(src.position), Multiply(src.color, tint));
+                // Each attachment's triangles go straight to the screen through its bone and
+                // the view at once; a skeleton under 110 pixels to the unit gets coarser curves.
+                const Skeleton& skeleton = e.skeleton->Posed();
+                const bool coarse = m.MaxScale() < 110;
+                size_t count = 0;
+                for (const auto& slot : skeleton.Slots())
+                    if (slot.attachment) count += slot.attachment->Mesh(coarse).size();
+                if (count == 0) continue;
+                DrawVertex* v = out.Append(count, DrawTexture::None, std::nullopt);
+                DrawVertex* const first = v;
+                for (const auto& slot : skeleton.Slots()) {
+                    if (!slot.attachment) continue;
+                    const Color c = Multiply(
+                        Multiply(Multiply(skeleton.color, slot.color), slot.attachment->color),
+                        tint);
+                    if (c.a <= 0) continue;
+                    const auto& bone = skeleton.Bones()[size_t(slot.bone)];
+                    const Affine full =
+                        m.Then(Affine{bone.a, bone.c, bone.b, bone.d, bone.worldX, bone.worldY});
+                    for (const Vec2& p : slot.attachment->Mesh(coarse))
+                        *v++ = MakeVertex(full.Apply(p), c);
+                }
+                out.Shrink(count - size_t(v - first));
             } else {
                 const auto* sprite = static_cast<SpriteRenderer*>(e.renderer);
                 const SpriteArt& art = ShapeArt::Get(sprite->sprite.name);

@@ -55,6 +55,12 @@ struct DrawList {
     // Room for n more vertices under this texture and clip, continuing the last batch when
     // they match; the caller fills them.
     DrawVertex* Append(size_t n, DrawTexture texture, const std::optional<ClipRect>& clip);
+    // Gives back the last n vertices of the last Append (room asked for but not used).
+    void Shrink(size_t n) {
+        if (n == 0 || batches.empty()) return;
+        batches.back().count -= uint32_t(n);
+        vertices.resize(vertices.size() - n);
+    }
     size_t TriangleCount() const { return vertices.size() / 3; }
 };
 
