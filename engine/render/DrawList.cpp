@@ -225,8 +225,14 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
                     const auto& bone = skeleton.Bones()[size_t(slot.bone)];
                     const Affine full =
                         m.Then(Affine{bone.a, bone.c, bone.b, bone.d, bone.worldX, bone.worldY});
-                    for (const Vec2& p : slot.attachment->Mesh(coarse))
-                        *v++ = MakeVertex(full.Apply(p), c);
+                    // The colour is the same for the whole attachment: converted once.
+                    const DrawVertex colour = MakeVertex({}, c);
+                    for (const Vec2& p : slot.attachment->Mesh(coarse)) {
+                        *v = colour;
+                        v->x = full.a * p.x + full.c * p.y + full.tx;
+                        v->y = full.b * p.x + full.d * p.y + full.ty;
+                        ++v;
+                    }
                 }
                 out.Shrink(count - size_t(v - first));
             } else {
