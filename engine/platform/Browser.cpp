@@ -1,4 +1,5 @@
 #include "engine/platform/Browser.h"
+#include "engine/platform/UrlText.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -9,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/platform/UrlText.h"
+
 #include "engine/core/Log.h"
 
 extern char** environ;
@@ -17,16 +20,6 @@ namespace engine {
 namespace {
 
 constexpr size_t kMaxUrlLength = 8192;
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
 
 // Well-formed UTF-8 with no control characters (C0, DEL, C1) and no spaces.
 bool CleanText(std::string_view text) {

@@ -1,5 +1,7 @@
 #include "engine/platform/Http.h"
 
+#include "engine/platform/UrlText.h"
+
 namespace engine {
 namespace {
 
@@ -7,6 +9,8 @@ HttpClient*& CurrentHttp() {
     static HttpClient* current = nullptr;
     return current;
 }
+
+}  // namespace
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -17,8 +21,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     }
     return true;
 }
-
-}  // namespace
 
 bool IsHttpUrl(std::string_view url) {
     return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
