@@ -320,17 +320,19 @@ void Engine::Step(double realDelta) {
 void Engine::RunFrameHooks() {
     const uint64_t frame = time_.frameCount;
     const size_t starts = starting_.size();
+    size_t started = 0;
     for (size_t i = 0; i < starts; ++i) {
         Component* c = starting_[i];
         if (!c || !c->live_ || c->destroying_ || c->createdFrame_ >= frame) continue;
         starting_[i] = nullptr;
+        ++started;
         c->startSlot_ = SIZE_MAX;
         c->started_ = true;
         GuardHook("OnFirstFrame", [c] { c->OnFirstFrame(); });
     }
     // Components whose first frame is still to come (disabled ones, and any created just now)
     // stay listed, in order.
-    CompactList(starting_, &Component::startSlot_);
+    if (started > 0) CompactList(starting_, &Component::startSlot_);
 
     const size_t n = framed_.size();
     for (size_t i = 0; i < n; ++i) {

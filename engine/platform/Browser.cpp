@@ -1,5 +1,4 @@
 #include "engine/platform/Browser.h"
-#include "engine/platform/UrlText.h"
 
 #include <fcntl.h>
 #include <spawn.h>
