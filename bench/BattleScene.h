@@ -23,6 +23,10 @@ namespace bench {
 
 class BattleScene {
 public:
+    // Room between two fronts of ten stages for the second front's orcs to arrive in, as the
+    // first front's arrive left of its first stage.
+    static constexpr float kFrontGap = 10;
+
     // stages × 130 enemies (a full 13 × 10 grid each) and `orcs` orcs. With more than one
     // front, the orcs are shared out and each share is placed by the spawner's ranges moved in
     // front of its ten stages, so a bigger scene is more of the same battle, not a denser one.
@@ -59,8 +63,9 @@ public:
         for (int s = 0; s < stages; ++s) {
             game::Stage* stage = nullptr;
             engine.Build([&] {
-                auto& o = engine.Instantiate(game::BattleTemplates::StageTemplate(),
-                                             {2.5f + 5.0f * float(s), 2.76f});
+                auto& o =
+                    engine.Instantiate(game::BattleTemplates::StageTemplate(),
+                                       {2.5f + 5.0f * float(s) + kFrontGap * float(s / 10), 2.76f});
                 stage = o.GetComponent<game::Stage>();
             });
             stage->GenerateGrid();
@@ -76,7 +81,7 @@ public:
         const char* orcKinds[] = {"orc_warrior", "orc_archer", "orc_brute"};
         const engine::Vec2 x = spawner->X;
         for (int i = 0; i < orcs; ++i) {
-            const float shift = 50.0f * float(i % fronts);
+            const float shift = (50.0f + kFrontGap) * float(i % fronts);
             spawner->X = {x.x + shift, x.y + shift};
             spawner->SpawnUnit(*data.enemies.GetEnemy(orcKinds[i % 3]));
         }
