@@ -63,14 +63,16 @@ public:
     }
 
     void Add(CallbackId id, Fn fn) {
-        entries_.push_back(std::make_shared<Entry>(Entry{std::move(id), std::move(fn), true}));
+        const void* receiver = id.receiver;
+        entries_.push_back(
+            {receiver, std::make_shared<Entry>(Entry{std::move(id), std::move(fn), true})});
     }
 
     // Removes the most recently added equal callback, as a delegate removal does.
     void Remove(const CallbackId& id) {
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-            if ((*it)->id == id) {
-                (*it)->alive = false;
+            if (it->receiver == id.receiver && it->entry->id == id) {
+                it->entry->alive = false;
                 entries_.erase(std::next(it).base());
                 return;
             }
@@ -79,31 +81,31 @@ public:
 
     // Removes every callback of one receiver.
     void RemoveReceiver(const void* receiver) {
-        std::erase_if(entries_, [receiver](const auto& e) {
-            if (e->id.receiver != receiver) return false;
-            e->alive = false;
+        std::erase_if(entries_, [receiver](const Slot& s) {
+            if (s.receiver != receiver) return false;
+            s.entry->alive = false;
             return true;
         });
     }
 
     void Clear() {
-        for (auto& e : entries_) e->alive = false;
+        for (auto& s : entries_) s.entry->alive = false;
         entries_.clear();
     }
 
     void Invoke(Args... args) const {
         if (entries_.empty()) return;
         auto snapshot = entries_;
-        for (const auto& e : snapshot)
-            if (e->alive) e->fn(args...);
+        for (const auto& s : snapshot)
+            if (s.entry->alive) s.entry->fn(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 
     bool Empty() const { return entries_.empty(); }
     size_t Count() const { return entries_.size(); }
     bool Contains(const CallbackId& id) const {
-        for (const auto& e : entries_)
-            if (e->id == id) return true;
+        for (const auto& s : entries_)
+            if (s.receiver == id.receiver && s.entry->id == id) return true;
         return false;
     }
 
@@ -113,7 +115,13 @@ private:
         Fn fn;
         bool alive;
     };
-    std::vector<std::shared_ptr<Entry>> entries_;
+    // The receiver sits beside its entry, so finding one callback among many (every unit
+    // subscribes to the upgrades) reads one array and compares names only on a match.
+    struct Slot {
+        const void* receiver;
+        std::shared_ptr<Entry> entry;
+    };
+    std::vector<Slot> entries_;
 };
 
 }  // namespace engine
