@@ -4,10 +4,9 @@
 
 namespace engine {
 
-// Shared with every handle of one object; cleared when the object is gone.
-struct Anchor {
-    bool alive = true;
-};
+// Held by its object alone and watched by the object's handles: it expires as the object
+// goes.
+struct Anchor {};
 
 // Base of everything a handle can point at (scene objects and components).
 class Trackable {
@@ -15,7 +14,7 @@ public:
     Trackable() : anchor_(std::make_shared<Anchor>()) {}
     Trackable(const Trackable&) = delete;
     Trackable& operator=(const Trackable&) = delete;
-    virtual ~Trackable() { anchor_->alive = false; }
+    virtual ~Trackable() { anchor_.reset(); }
 
     const std::shared_ptr<Anchor>& GetAnchor() const { return anchor_; }
 
@@ -33,10 +32,8 @@ public:
         if (object) anchor_ = static_cast<const Trackable*>(object)->GetAnchor();
     }
 
-    T* Get() const {
-        auto a = anchor_.lock();
-        return a && a->alive ? ptr_ : nullptr;
-    }
+    // Reads the anchor's count without taking a reference: handles live on the main thread.
+    T* Get() const { return anchor_.expired() ? nullptr : ptr_; }
     bool Alive() const { return Get() != nullptr; }
     explicit operator bool() const { return Alive(); }
     T* operator->() const { return Get(); }
