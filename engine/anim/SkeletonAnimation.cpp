@@ -9,6 +9,7 @@ SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const SkeletonData> data)
     : skeleton_(data), state_(data) {}
 
 void SkeletonAnimation::SetData(std::shared_ptr<const SkeletonData> data) {
+    CatchUp();
     const float timeScale = state_.TimeScale();
     skeleton_ = Skeleton(data);
     state_ = AnimationState(data);
@@ -17,12 +18,14 @@ void SkeletonAnimation::SetData(std::shared_ptr<const SkeletonData> data) {
 }
 
 void SkeletonAnimation::Refresh() {
+    CatchUp();
     state_.Apply(skeleton_);
     skeleton_.UpdateWorldTransform();
     posed_ = true;
 }
 
 const Skeleton& SkeletonAnimation::Posed() const {
+    CatchUp();
     if (!posed_) {
         state_.Apply(skeleton_);
         skeleton_.UpdateWorldTransform();
@@ -32,12 +35,27 @@ const Skeleton& SkeletonAnimation::Posed() const {
 }
 
 void SkeletonAnimation::Advance(float deltaTime) {
+    CatchUp();
     state_.Update(deltaTime);
     Refresh();
 }
 
-void SkeletonAnimation::OnFrame() {
-    state_.Update(float(GetEngine().Time().deltaTime));
+void SkeletonAnimation::OnEnabled() {
+    clock_ = GetEngine().Time().time;
+    ticking_ = true;
+}
+
+void SkeletonAnimation::OnDisabled() {
+    CatchUp();
+    ticking_ = false;
+}
+
+void SkeletonAnimation::CatchUp() const {
+    if (!ticking_) return;
+    const double now = GetEngine().Time().time;
+    if (now == clock_) return;
+    state_.Update(float(now - clock_));
+    clock_ = now;
     posed_ = false;
 }
 

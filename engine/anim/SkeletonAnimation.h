@@ -9,9 +9,10 @@
 
 namespace engine {
 
-// An animated skeleton drawn for its scene object. Each frame it advances its animation state
-// by the game's delta time, applies it and updates the world transforms; the renderer's tint
-// colour tints the whole skeleton (the hit flash).
+// An animated skeleton drawn for its scene object. While enabled, its animation state keeps the
+// game's time; the renderer's tint colour tints the whole skeleton (the hit flash). The clock
+// is read when the state or the pose is asked for, so a crowd of skeletons costs nothing in
+// the frames nobody looks at them.
 class SkeletonAnimation : public Renderer {
 public:
     explicit SkeletonAnimation(std::shared_ptr<const SkeletonData> data);
@@ -20,8 +21,14 @@ public:
     Skeleton& skeleton() { return skeleton_; }
     const Skeleton& skeleton() const { return skeleton_; }
     const Skeleton& Posed() const;
-    AnimationState& state() { return state_; }
-    const AnimationState& state() const { return state_; }
+    AnimationState& state() {
+        CatchUp();
+        return state_;
+    }
+    const AnimationState& state() const {
+        CatchUp();
+        return state_;
+    }
 
     // Swaps in another skeleton (another family's rig), starting from its setup pose with no
     // animation playing.
@@ -41,12 +48,18 @@ public:
     void BuildWorldMesh(std::vector<Vertex>& out) const;
 
 protected:
-    void OnFrame() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
+    // Advances the state by the game time since it was last brought up to date.
+    void CatchUp() const;
+
     mutable Skeleton skeleton_;
-    AnimationState state_;
+    mutable AnimationState state_;
     mutable bool posed_ = false;
+    bool ticking_ = false;      // enabled: the state follows the game's clock
+    mutable double clock_ = 0;  // the game time the state stands at
 };
 
 }  // namespace engine

@@ -50,6 +50,25 @@ TEST_F(SkeletonAnimationTest, FramesAdvanceTheAnimationByTheScaledGameTime) {
     EXPECT_NEAR(anim.state().TrackTime(0), 1.5f, 1e-4f);
 }
 
+TEST_F(SkeletonAnimationTest, TheClockStandsStillWhileDisabledOrInactive) {
+    anim.state().SetAnimation(0, "spin", true);
+    Frames(30);
+    anim.Enabled(false);
+    Frames(60);
+    EXPECT_NEAR(anim.state().TrackTime(0), 0.5f, 1e-4f);
+    anim.Enabled(true);
+    Frames(30);
+    EXPECT_NEAR(anim.state().TrackTime(0), 1, 1e-4f);
+    unit.SetActive(false);
+    Frames(30);
+    unit.SetActive(true);
+    EXPECT_NEAR(anim.state().TrackTime(0), 1, 1e-4f);
+    // An animation started later plays from its own start.
+    anim.state().SetAnimation(0, "spin", true);
+    Frames(15);
+    EXPECT_NEAR(anim.state().TrackTime(0), 0.25f, 1e-4f);
+}
+
 TEST_F(SkeletonAnimationTest, SkinChangeShowsAtOnceAfterRefresh) {
     anim.skeleton().SetSkin("blue");
     anim.skeleton().SetSlotsToSetupPose();
