@@ -120,8 +120,6 @@ void Engine::Build(const std::function<void()>& build) {
 void Engine::OnComponentAttached(Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
-    c.frameSlot_ = framed_.size();
-    framed_.push_back(&c);
     ++liveComponents_;
     if (buildDepth_ > 0) {
         c.heldBack_ = true;
@@ -151,14 +149,21 @@ void Engine::Guard(Component&, const char* hook, const std::function<void()>& fn
 void Engine::RunCreated(Component& c) {
     c.created_ = true;
     c.createdFrame_ = time_.frameCount;
-    c.startSlot_ = starting_.size();
-    starting_.push_back(&c);
     GuardHook("OnCreated", [&] { c.OnCreated(); });
 }
 
 void Engine::SetLive(Component& c, bool live) {
     if (c.live_ == live) return;
     c.live_ = live;
+    // Only live components wait for their first frame: the frame loop never reads the ones
+    // on inactive objects.
+    if (live && !c.started_ && c.startSlot_ == SIZE_MAX) {
+        c.startSlot_ = starting_.size();
+        starting_.push_back(&c);
+    } else if (!live && c.startSlot_ < starting_.size() && starting_[c.startSlot_] == &c) {
+        starting_[c.startSlot_] = nullptr;
+        c.startSlot_ = SIZE_MAX;
+    }
     if (live)
         GuardHook("OnEnabled", [&] { c.OnEnabled(); });
     else
@@ -283,7 +288,10 @@ void Engine::CompactComponents() {
         CompactList(framed_, &Component::frameSlot_);
         framedHoles_ = 0;
     }
-    if (!needsCompact_) return;
+    // Holes are skipped wherever the list is read; closing them costs a pass over every
+    // component, so it waits until a good share of the list is holes.
+    const size_t holes = components_.size() - liveComponents_;
+    if (!needsCompact_ || holes <= 64 || holes * 4 <= components_.size()) return;
     size_t out = 0;
     for (size_t i = 0; i < components_.size(); ++i) {
         if (!components_[i]) continue;
@@ -320,19 +328,29 @@ void Engine::Step(double realDelta) {
 void Engine::RunFrameHooks() {
     const uint64_t frame = time_.frameCount;
     const size_t starts = starting_.size();
-    size_t started = 0;
+    size_t gone = 0;
     for (size_t i = 0; i < starts; ++i) {
         Component* c = starting_[i];
-        if (!c || !c->live_ || c->destroying_ || c->createdFrame_ >= frame) continue;
+        if (!c || c->destroying_) {
+            ++gone;
+            continue;
+        }
+        if (c->createdFrame_ >= frame) continue;
         starting_[i] = nullptr;
-        ++started;
+        ++gone;
         c->startSlot_ = SIZE_MAX;
         c->started_ = true;
         GuardHook("OnFirstFrame", [c] { c->OnFirstFrame(); });
+        // From its first frame on, a component is called each frame until its OnFrame turns
+        // out to be the base one.
+        if (!c->destroying_ && c->frameSlot_ == SIZE_MAX) {
+            c->frameSlot_ = framed_.size();
+            framed_.push_back(c);
+        }
     }
-    // Components whose first frame is still to come (disabled ones, and any created just now)
-    // stay listed, in order.
-    if (started > 0) CompactList(starting_, &Component::startSlot_);
+    // Components whose first frame is still to come (any created just now) stay listed, in
+    // order.
+    if (gone > 0) CompactList(starting_, &Component::startSlot_);
 
     const size_t n = framed_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -397,31 +415,33 @@ bool Engine::Resume(RoutineSlot& slot) {
             Log::Error("Routine: unknown error");
         }
         promise.error = nullptr;
-        if (!slot.stopped) {
-            slot.stopped = true;
-            --slot.host->routineCount_;
-        }
+        Stop(slot);
     }
-    if (slot.routine.Done() && !slot.stopped) {
-        slot.stopped = true;
-        --slot.host->routineCount_;
+    if (!slot.stopped && slot.routine.Done()) Stop(slot);
+    if (slot.stopped) {
+        slot.routine.Reset();  // it may have stopped itself while it ran
+        return false;
     }
-    if (slot.stopped) slot.routine.Reset();
-    return !slot.stopped;
+    // The timed waits are counted down in the slot, so the frame loop reads the list only.
+    slot.waitKind = promise.wait.kind;
+    slot.waitRemaining = promise.wait.remaining;
+    return true;
 }
 
-bool Engine::WaitDone(RoutineWait& wait) {
-    switch (wait.kind) {
+bool Engine::WaitDone(RoutineSlot& slot) {
+    switch (slot.waitKind) {
         case RoutineWait::Kind::NextFrame:
             return true;
         case RoutineWait::Kind::GameSeconds:
-            wait.remaining -= time_.deltaTime;
-            return wait.remaining <= kWaitEpsilon;
+            slot.waitRemaining -= time_.deltaTime;
+            return slot.waitRemaining <= kWaitEpsilon;
         case RoutineWait::Kind::RealSeconds:
-            wait.remaining -= time_.unscaledDeltaTime;
-            return wait.remaining <= kWaitEpsilon;
-        case RoutineWait::Kind::Condition:
+            slot.waitRemaining -= time_.unscaledDeltaTime;
+            return slot.waitRemaining <= kWaitEpsilon;
+        case RoutineWait::Kind::Condition: {
+            const RoutineWait& wait = slot.routine.Raw().promise().wait;
             return !wait.condition || wait.condition();
+        }
     }
     return true;
 }
@@ -434,10 +454,10 @@ void Engine::RunRoutines() {
         if (slot->stopped || slot->waitFrame >= frame) continue;
         bool done;
         try {
-            done = WaitDone(slot->routine.Raw().promise().wait);
+            done = WaitDone(*slot);
         } catch (const std::exception& e) {
             Log::Error(std::string("Routine condition: ") + e.what());
-            StopRoutine({slot->id});
+            Stop(*slot);
             continue;
         }
         if (done) Resume(*slot);
@@ -445,22 +465,25 @@ void Engine::RunRoutines() {
     std::erase_if(routines_, [](const auto& s) { return s->stopped && !s->running; });
 }
 
+void Engine::Stop(RoutineSlot& slot) {
+    if (slot.stopped) return;
+    slot.stopped = true;
+    --slot.host->routineCount_;
+    // A routine that stops itself finishes its current step; its frame goes afterwards.
+    if (!slot.running) slot.routine.Reset();
+}
+
 void Engine::StopRoutine(RoutineHandle handle) {
     if (!handle.Valid()) return;
-    for (auto& slot : routines_) {
-        if (slot->id != handle.id) continue;
-        if (slot->stopped) return;
-        slot->stopped = true;
-        --slot->host->routineCount_;
-        // A routine that stops itself finishes its current step; its frame goes afterwards.
-        if (!slot->running) slot->routine.Reset();
-        return;
-    }
+    // Routines are listed in the order they started, so by rising id.
+    auto it = std::lower_bound(routines_.begin(), routines_.end(), handle.id,
+                               [](const auto& slot, uint64_t id) { return slot->id < id; });
+    if (it != routines_.end() && (*it)->id == handle.id) Stop(**it);
 }
 
 void Engine::StopRoutines(Component& host) {
-    for (auto& slot : routines_)
-        if (slot->host == &host && !slot->stopped) StopRoutine({slot->id});
+    for (size_t i = 0; i < routines_.size() && host.routineCount_ > 0; ++i)
+        if (routines_[i]->host == &host) Stop(*routines_[i]);
 }
 
 size_t Engine::RoutineCount() const {

@@ -89,6 +89,8 @@ private:
         Component* host;
         Routine routine;
         uint64_t waitFrame;  // frame in which the current wait began
+        RoutineWait::Kind waitKind = RoutineWait::Kind::NextFrame;
+        double waitRemaining = 0;  // seconds left of a timed wait
         bool stopped = false;
         bool running = false;
     };
@@ -112,11 +114,12 @@ private:
     bool Resume(RoutineSlot& slot);
     RoutineHandle StartRoutine(Component& host, Routine routine);
     void StopRoutine(RoutineHandle handle);
+    void Stop(RoutineSlot& slot);
     void StopRoutines(Component& host);
     void StopRoutinesInTree(SceneObject& root);
     void RunSystems(FramePhase phase);
     void Broadcast(const std::function<void(Component&)>& fn);
-    bool WaitDone(RoutineWait& wait);
+    bool WaitDone(RoutineSlot& slot);
 
     std::map<int, SceneDefinition> definitions_;
     std::unique_ptr<Scene> scene_;

@@ -52,6 +52,24 @@ TEST_F(LifecycleTest, ComponentCreatedDuringFrameStartsNextFrame) {
     EXPECT_EQ(j, (Journal{"late:created", "late:enabled", "late:first", "late:frame"}));
 }
 
+TEST_F(LifecycleTest, ComponentDisabledBeforeItsFirstFrameStartsWhenEnabled) {
+    Journal& j = journal;
+    auto& r = Make("unit").AddComponent<Recorder>(j, "a");
+    r.Enabled(false);
+    Frames(3);
+    EXPECT_EQ(j, (Journal{"a:created", "a:enabled", "a:disabled"}));
+    j.clear();
+    r.Enabled(true);
+    Frames(2);
+    EXPECT_EQ(j, (Journal{"a:enabled", "a:first", "a:frame", "a:frame"}));
+    j.clear();
+    r.Enabled(false);
+    Frames(2);
+    r.Enabled(true);
+    Frames(1);
+    EXPECT_EQ(j, (Journal{"a:disabled", "a:enabled", "a:frame"}));
+}
+
 TEST_F(LifecycleTest, InactiveObjectDefersCreationUntilActivated) {
     Journal& j = journal;
     auto& parent = Make("parent");
