@@ -15,7 +15,7 @@ class Scene;
 
 // A node of a scene: name, active flag, parent and children, a 2D transform and components.
 // Objects are owned by their parent, or by their scene when they are roots.
-class SceneObject : public Trackable {
+class alignas(64) SceneObject : public Trackable {
 public:
     SceneObject(Engine& engine, std::string name);
     ~SceneObject() override;
@@ -118,17 +118,19 @@ private:
     std::unique_ptr<SceneObject> Detach();
     void AdoptChild(std::unique_ptr<SceneObject> child);
 
-    Engine* engine_;
-    Scene* scene_ = nullptr;
-    std::string name_;
-    bool activeSelf_ = true;
-    bool destroying_ = false;
+    // What a world position reads comes first, in the object's first cache line: the frame
+    // loop asks thousands of objects where they are.
     SceneObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
     Vec2 localPosition_;
     float localRotation_ = 0;
     Vec2 localScale_{1, 1};
+    bool activeSelf_ = true;
+    bool destroying_ = false;
+    Engine* engine_;
+    Scene* scene_ = nullptr;
+    std::string name_;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
 };
 
 }  // namespace engine
