@@ -55,8 +55,13 @@ void Body2D::OnCreated() {
     ApplyMass();
 }
 
+void Body2D::SetLive(bool live) {
+    live_ = live;
+    if (native_) world_->SyncOf(*this).live = live;
+}
+
 void Body2D::OnEnabled() {
-    live_ = true;
+    SetLive(true);
     if (!native_) return;
     b2Body* b = AsBody(native_);
     // The object may have moved while the body was out of the world.
@@ -67,7 +72,7 @@ void Body2D::OnEnabled() {
 }
 
 void Body2D::OnDisabled() {
-    live_ = false;
+    SetLive(false);
     if (native_) AsBody(native_)->SetEnabled(false);
 }
 
@@ -102,43 +107,45 @@ void Body2D::ApplyMass() {
 }
 
 void Body2D::MarkSynced() {
-    synced_ = Object().Position();
     if (!native_) return;
-    bodyAt_ = FromB2(AsBody(native_)->GetPosition());
-    angleAt_ = AsBody(native_)->GetAngle();
+    auto& s = world_->SyncOf(*this);
+    s.synced = Object().Position();
+    s.bodyAt = FromB2(AsBody(native_)->GetPosition());
+    s.angleAt = AsBody(native_)->GetAngle();
 }
 
-void Body2D::PullFromObject() {
-    Vec2 at = Object().Position();
-    if (at == synced_) return;
-    b2Body* b = AsBody(native_);
+void PhysicsWorld::PullFromObject(BodySync& s) {
+    Vec2 at = s.object->Position();
+    if (at == s.synced) return;
+    b2Body* b = AsBody(s.native);
     b->SetTransform(ToB2(at), b->GetAngle());
-    if (type_ != BodyType::Static) b->SetAwake(true);
-    synced_ = at;
-    bodyAt_ = FromB2(b->GetPosition());
+    if (s.type != BodyType::Static) b->SetAwake(true);
+    s.synced = at;
+    s.bodyAt = FromB2(b->GetPosition());
 }
 
-void Body2D::PushToObject() {
-    b2Body* b = AsBody(native_);
+void PhysicsWorld::PushToObject(BodySync& s) {
+    b2Body* b = AsBody(s.native);
     Vec2 at = FromB2(b->GetPosition());
     float angle = b->GetAngle();
-    if (at == bodyAt_ && angle == angleAt_) return;
-    SceneObject& o = Object();
+    if (at == s.bodyAt && angle == s.angleAt) return;
+    SceneObject& o = *s.object;
     o.Position(at);
-    if (angle != angleAt_) {
+    if (angle != s.angleAt) {
         float parent = o.Parent() ? o.Parent()->Rotation() : 0;
         o.LocalRotation(angle / kRadiansPerDegree - parent);
     }
-    bodyAt_ = at;
-    angleAt_ = angle;
+    s.bodyAt = at;
+    s.angleAt = angle;
     // Read back: the parent's transform may round, and that must not count as a direct move.
-    synced_ = o.Position();
+    s.synced = o.Position();
 }
 
 void Body2D::Type(BodyType type) {
     if (type_ == type) return;
     type_ = type;
     if (!native_) return;
+    world_->SyncOf(*this).type = type;
     AsBody(native_)->SetType(ToB2Type(type));
     ApplyMass();
 }

@@ -78,18 +78,13 @@ private:
 
     void DestroyNative();
     void ApplyMass();
-    void PullFromObject();  // the object was moved directly
-    void PushToObject();    // the body moved in a step
+    void SetLive(bool live);
     void MarkSynced();
 
     void* native_ = nullptr;  // the library's body; opaque outside the physics sources
     PhysicsWorld* world_ = nullptr;
     size_t slot_ = SIZE_MAX;  // index in the world's body list
     bool live_ = false;
-    Vec2 synced_;        // the object's position when body and object last agreed
-    Vec2 bodyAt_;        // the body's position then
-    float angleAt_ = 0;  // and its angle, in radians
-
     BodyType type_ = BodyType::Dynamic;
     Vec2 velocity_;  // kept here only until the body exists
     float linearDamping_ = 0;

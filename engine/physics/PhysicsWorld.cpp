@@ -42,7 +42,8 @@ PhysicsWorld::~PhysicsWorld() {
         registry.erase(it);
     // Bodies outliving their world (not expected: the engine destroys its scenes first) are
     // cut loose rather than left pointing into freed memory.
-    for (Body2D* body : bodies_) {
+    for (const BodySync& s : bodies_) {
+        Body2D* body = s.body;
         for (b2Fixture* f = AsBody(body->native_)->GetFixtureList(); f; f = f->GetNext()) {
             ColliderOf(f)->fixture_ = nullptr;
             ColliderOf(f)->body_ = nullptr;
@@ -55,24 +56,27 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::Add(Body2D& body) {
     body.slot_ = bodies_.size();
-    bodies_.push_back(&body);
+    BodySync s{&body, &body.Object(), body.native_};
+    s.type = body.type_;
+    s.live = body.live_;
+    bodies_.push_back(s);
 }
 
 void PhysicsWorld::Remove(Body2D& body) {
-    if (body.slot_ >= bodies_.size() || bodies_[body.slot_] != &body) return;
+    if (body.slot_ >= bodies_.size() || bodies_[body.slot_].body != &body) return;
     bodies_[body.slot_] = bodies_.back();
-    bodies_[body.slot_]->slot_ = body.slot_;
+    bodies_[body.slot_].body->slot_ = body.slot_;
     bodies_.pop_back();
     body.slot_ = SIZE_MAX;
 }
 
 void PhysicsWorld::Step(float deltaTime) {
-    for (Body2D* body : bodies_)
-        if (body->live_) body->PullFromObject();
+    for (BodySync& s : bodies_)
+        if (s.live) PullFromObject(s);
     if (!(deltaTime > 0)) return;
     Advance(deltaTime);
-    for (Body2D* body : bodies_)
-        if (body->live_ && body->type_ != BodyType::Static) body->PushToObject();
+    for (BodySync& s : bodies_)
+        if (s.live && s.type != BodyType::Static) PushToObject(s);
 }
 
 void PhysicsWorld::Advance(float dt) {
@@ -192,8 +196,8 @@ size_t PhysicsWorld::ContactCount() const {
 
 size_t PhysicsWorld::AwakeBodyCount() const {
     size_t awake = 0;
-    for (const Body2D* body : bodies_)
-        if (body->live_ && AsBody(body->native_)->IsAwake()) ++awake;
+    for (const BodySync& s : bodies_)
+        if (s.live && AsBody(s.native)->IsAwake()) ++awake;
     return awake;
 }
 

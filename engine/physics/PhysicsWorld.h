@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/Body2D.h"
 #include "engine/physics/PhysicsLayers.h"
 
 namespace engine {
@@ -89,10 +90,26 @@ private:
     void Advance(float dt);
     void RefilterAll();
 
+    // What the step reads of a body to keep it and its object together, kept in one array so
+    // the passes before and after the library's step do not visit the components.
+    struct BodySync {
+        Body2D* body;
+        SceneObject* object;
+        void* native;
+        Vec2 synced;        // the object's position when body and object last agreed
+        Vec2 bodyAt;        // the body's position then
+        float angleAt = 0;  // and its angle, in radians
+        BodyType type;
+        bool live = false;
+    };
+    BodySync& SyncOf(const Body2D& body) { return bodies_[body.slot_]; }
+    static void PullFromObject(BodySync& s);  // the object was moved directly
+    static void PushToObject(BodySync& s);    // the body moved in a step
+
     Engine* engine_;
     std::unique_ptr<Native> native_;
     PhysicsSettings settings_;
-    std::vector<Body2D*> bodies_;
+    std::vector<BodySync> bodies_;
     uint32_t collides_[PhysicsLayers::Count];  // row per layer: the layers it collides with
     double carried_ = 0;                       // sub-step time left from earlier frames
 };
