@@ -391,18 +391,18 @@ void Engine::RunSystems(FramePhase phase) {
 
 RoutineHandle Engine::StartRoutine(Component& host, Routine routine) {
     if (!routine.Valid() || host.destroying_ || !host.object_->ActiveInHierarchy()) return {};
-    auto slot =
-        std::make_unique<RoutineSlot>(RoutineSlot{nextRoutineId_++, &host, std::move(routine), 0});
-    RoutineSlot* raw = slot.get();
-    routines_.push_back(std::move(slot));
+    const uint64_t id = nextRoutineId_++;
+    routines_.push_back(RoutineSlot{id, &host, std::move(routine), 0});
     ++host.routineCount_;
-    Resume(*raw);
-    return RoutineHandle{raw->id};
+    Resume(routines_.size() - 1);
+    return RoutineHandle{id};
 }
 
-bool Engine::Resume(RoutineSlot& slot) {
-    slot.running = true;
-    slot.routine.Raw().resume();
+bool Engine::Resume(size_t index) {
+    routines_[index].running = true;
+    routines_[index].routine.Raw().resume();
+    // The step may have started routines, and the list may have moved.
+    RoutineSlot& slot = routines_[index];
     slot.running = false;
     slot.waitFrame = time_.frameCount;
     auto& promise = slot.routine.Raw().promise();
@@ -450,19 +450,18 @@ void Engine::RunRoutines() {
     const uint64_t frame = time_.frameCount;
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
-        RoutineSlot* slot = routines_[i].get();
-        if (slot->stopped || slot->waitFrame >= frame) continue;
+        if (routines_[i].stopped || routines_[i].waitFrame >= frame) continue;
         bool done;
         try {
-            done = WaitDone(*slot);
+            done = WaitDone(routines_[i]);
         } catch (const std::exception& e) {
             Log::Error(std::string("Routine condition: ") + e.what());
-            Stop(*slot);
+            Stop(routines_[i]);
             continue;
         }
-        if (done) Resume(*slot);
+        if (done) Resume(i);
     }
-    std::erase_if(routines_, [](const auto& s) { return s->stopped && !s->running; });
+    std::erase_if(routines_, [](const RoutineSlot& s) { return s.stopped && !s.running; });
 }
 
 void Engine::Stop(RoutineSlot& slot) {
@@ -477,18 +476,18 @@ void Engine::StopRoutine(RoutineHandle handle) {
     if (!handle.Valid()) return;
     // Routines are listed in the order they started, so by rising id.
     auto it = std::lower_bound(routines_.begin(), routines_.end(), handle.id,
-                               [](const auto& slot, uint64_t id) { return slot->id < id; });
-    if (it != routines_.end() && (*it)->id == handle.id) Stop(**it);
+                               [](const RoutineSlot& slot, uint64_t id) { return slot.id < id; });
+    if (it != routines_.end() && it->id == handle.id) Stop(*it);
 }
 
 void Engine::StopRoutines(Component& host) {
     for (size_t i = 0; i < routines_.size() && host.routineCount_ > 0; ++i)
-        if (routines_[i]->host == &host) Stop(*routines_[i]);
+        if (routines_[i].host == &host) Stop(routines_[i]);
 }
 
 size_t Engine::RoutineCount() const {
     size_t n = 0;
-    for (const auto& s : routines_) n += !s->stopped;
+    for (const RoutineSlot& s : routines_) n += !s.stopped;
     return n;
 }
 

@@ -111,7 +111,7 @@ private:
     static void CompactList(std::vector<Component*>& list, size_t Component::*slot);
     void RunFrameHooks();
     void RunRoutines();
-    bool Resume(RoutineSlot& slot);
+    bool Resume(size_t index);
     RoutineHandle StartRoutine(Component& host, Routine routine);
     void StopRoutine(RoutineHandle handle);
     void Stop(RoutineSlot& slot);
@@ -140,7 +140,7 @@ private:
     std::vector<Handle<SceneObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;
 
-    std::vector<std::unique_ptr<RoutineSlot>> routines_;
+    std::vector<RoutineSlot> routines_;  // by value: the frame loop reads them in a row
     uint64_t nextRoutineId_ = 1;
 
     struct System {
