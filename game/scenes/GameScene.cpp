@@ -26,6 +26,7 @@
 #include "game/upgrades/UpgradesContext.h"
 #include "game/world/OrcMover.h"
 #include "game/world/PortalController.h"
+#include "game/world/PortalHint.h"
 #include "game/world/ScrollCamera.h"
 #include "game/world/StageSpawner.h"
 
@@ -154,6 +155,9 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     texts->push_back(
         {&portalHint.Object().AddComponent<engine::Text>("Open portal"), "portal_open"});
     texts->back().first->fontSize(38);
+    auto& hint = portalButton.Object().AddComponent<PortalHint>();
+    hint.portal = &portal;
+    hint.hint = &portalHint.Object();
 
     auto& walkers = ui::Rect(lower.Object(), "Walkers", ui::kBottomLeft, kWalkersOrigin, {10, 10});
     const std::vector<BarrackSetup> setups{
