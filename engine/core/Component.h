@@ -17,7 +17,7 @@ class SceneObject;
 //   OnDestroyed    once, when destroyed (only if OnCreated ran)
 //   OnFocus, OnPause, OnQuit: the application's notices, sent to enabled, active components.
 // An exception escaping a hook is logged at error level; the frame goes on.
-class Component : public Trackable {
+class alignas(64) Component : public Trackable {
 public:
     Component() = default;
     ~Component() override = default;
@@ -56,7 +56,6 @@ private:
     friend class Engine;
     friend class SceneObject;
 
-    SceneObject* object_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;  // OnCreated has run
     bool live_ = false;     // OnEnabled has run and OnDisabled has not since
@@ -69,6 +68,9 @@ private:
     size_t frameSlot_ = SIZE_MAX;  // index in the list of components with each-frame work
     size_t startSlot_ = SIZE_MAX;  // index in the list of components whose first frame is due
     uint64_t createdFrame_ = 0;
+    // Last, so it shares a cache line with the first fields of the derived class: code that
+    // visits many components of one kind reads those and the object.
+    SceneObject* object_ = nullptr;
 };
 
 }  // namespace engine

@@ -56,10 +56,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::Add(Body2D& body) {
     body.slot_ = bodies_.size();
-    BodySync s{&body, &body.Object(), body.native_};
-    s.type = body.type_;
-    s.live = body.live_;
-    bodies_.push_back(s);
+    bodies_.push_back({&body, &body.Object(), body.native_, {}, {}, 0, body.type_, body.live_});
 }
 
 void PhysicsWorld::Remove(Body2D& body) {

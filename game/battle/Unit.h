@@ -30,6 +30,16 @@ public:
     Unit();
     ~Unit() override;
 
+    // First, next to the component's object: what target choice and the battle index read of
+    // every unit, each frame.
+    TargetIndex::Slot indexSlot;
+    IUnitState* currentState = nullptr;
+    std::unique_ptr<IdleState> idleState;
+    float CurrentHP = 0;
+    bool IsAlive = false;
+    bool isAlly = false;      // the side it was registered on
+    bool inAllyList = false;  // whether the registry's ally list holds it now
+
     // Set on the template.
     std::vector<engine::Renderer*> renderers;
     uint32_t enemiesLayerMask = 0;
@@ -44,15 +54,11 @@ public:
     float AttackPower = 0;
     float AttackSpeed = 0;
     engine::Handle<Unit> CurrentTarget;
-    float CurrentHP = 0;
-    bool IsAlive = false;
     engine::Body2D* rb = nullptr;
-    std::unique_ptr<IdleState> idleState;
     std::unique_ptr<AttackState> attackState;
     std::unique_ptr<DeathState> deathState;
     int32_t MoneyOnDeath = 0;
     std::unique_ptr<MoveState> moveState;
-    IUnitState* currentState = nullptr;
     UnitAnimationController* animationController = nullptr;
     engine::Vec2 initialPosition;
     std::string key;  // the unit kind
@@ -91,9 +97,6 @@ public:
 
     // Where the unit stands in the registry's order; the last tie-break of target choice.
     uint64_t registrationOrder = 0;
-    bool isAlly = false;      // the side it was registered on
-    bool inAllyList = false;  // whether the registry's ally list holds it now
-    TargetIndex::Slot indexSlot;
 
 protected:
     virtual void Death();
