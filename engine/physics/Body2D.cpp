@@ -122,6 +122,7 @@ void PhysicsWorld::PullFromObject(BodySync& s) {
     if (s.type != BodyType::Static) b->SetAwake(true);
     s.synced = at;
     s.bodyAt = FromB2(b->GetPosition());
+    s.Moved();
 }
 
 void PhysicsWorld::PushToObject(BodySync& s) {
@@ -139,6 +140,7 @@ void PhysicsWorld::PushToObject(BodySync& s) {
     s.angleAt = angle;
     // Read back: the parent's transform may round, and that must not count as a direct move.
     s.synced = o.Position();
+    s.Moved();
 }
 
 void Body2D::Type(BodyType type) {
@@ -172,6 +174,7 @@ void Body2D::Position(Vec2 position) {
         b->SetTransform(ToB2(position), b->GetAngle());
     }
     MarkSynced();
+    if (native_) world_->SyncOf(*this).Moved();
 }
 
 void Body2D::MovePosition(Vec2 position) {
@@ -219,6 +222,15 @@ void Body2D::WakeUp() {
 
 bool Body2D::Simulated() const {
     return native_ && live_;
+}
+
+void Body2D::SetMovedListener(MovedListener listener, void* context) {
+    moved_ = listener;
+    movedContext_ = context;
+    if (!native_) return;
+    auto& s = world_->SyncOf(*this);
+    s.moved = listener;
+    s.movedContext = context;
 }
 
 Collider2D* Body2D::GetCollider() const {

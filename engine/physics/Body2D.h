@@ -66,6 +66,12 @@ public:
     // The first collider on the body's object.
     Collider2D* GetCollider() const;
 
+    // Told each time the object moves with the body: in a step, through Position or
+    // MovePosition, and when a direct move of the object reaches the body in the next step.
+    // One listener per body; null for none.
+    using MovedListener = void (*)(void* context);
+    void SetMovedListener(MovedListener listener, void* context);
+
 protected:
     void OnCreated() override;
     void OnEnabled() override;
@@ -85,6 +91,8 @@ private:
     PhysicsWorld* world_ = nullptr;
     size_t slot_ = SIZE_MAX;  // index in the world's body list
     bool live_ = false;
+    MovedListener moved_ = nullptr;
+    void* movedContext_ = nullptr;
     BodyType type_ = BodyType::Dynamic;
     Vec2 velocity_;  // kept here only until the body exists
     float linearDamping_ = 0;

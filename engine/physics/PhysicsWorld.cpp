@@ -56,7 +56,16 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::Add(Body2D& body) {
     body.slot_ = bodies_.size();
-    bodies_.push_back({&body, &body.Object(), body.native_, {}, {}, 0, body.type_, body.live_});
+    bodies_.push_back({&body,
+                       &body.Object(),
+                       body.native_,
+                       {},
+                       {},
+                       0,
+                       body.type_,
+                       body.live_,
+                       body.moved_,
+                       body.movedContext_});
 }
 
 void PhysicsWorld::Remove(Body2D& body) {

@@ -101,6 +101,11 @@ private:
         float angleAt = 0;  // and its angle, in radians
         BodyType type;
         bool live = false;
+        Body2D::MovedListener moved;
+        void* movedContext;
+        void Moved() const {
+            if (moved) moved(movedContext);
+        }
     };
     BodySync& SyncOf(const Body2D& body) { return bodies_[body.slot_]; }
     static void PullFromObject(BodySync& s);  // the object was moved directly

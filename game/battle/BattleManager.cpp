@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Body2D.h"
 #include "game/battle/Unit.h"
 
 namespace game {
@@ -30,12 +31,28 @@ void BattleManager::RegisterUnit(Unit* unit, bool isAlly) {
     unit->registrationOrder = nextOrder_++;
     (isAlly ? allyIndex_ : enemyIndex_)
         .Insert(unit, unit->registrationOrder, unit->WorldPosition());
+    Track(*unit, true);
     if (isAlly) {
         allies_.push_back(unit);
     } else {
         enemies_.push_back(unit);
         OnUnitRegistered.Invoke();
     }
+}
+
+void BattleManager::BodyMoved(void* unit) {
+    if (auto* registry = Instance()) registry->OnUnitMoved(*static_cast<Unit*>(unit));
+}
+
+// A unit's body tells the registry of its moves; a unit without one is looked at each frame.
+void BattleManager::Track(Unit& unit, bool on) {
+    auto* body = unit.Object().GetComponent<engine::Body2D>();
+    if (body) {
+        body->SetMovedListener(on ? &BattleManager::BodyMoved : nullptr, on ? &unit : nullptr);
+        return;
+    }
+    Remove(bodiless_, &unit);
+    if (on) bodiless_.push_back(&unit);
 }
 
 void BattleManager::Remove(std::vector<Unit*>& list, const Unit* unit) {
@@ -72,11 +89,13 @@ void BattleManager::DestroyAll() {
     }
     enemies_.clear();
     allies_.clear();
+    bodiless_.clear();
     enemyIndex_.Clear();
     allyIndex_.Clear();
 }
 
 void BattleManager::Forget(Unit& unit) {
+    Track(unit, false);
     unit.inAllyList = false;
     Remove(allies_, &unit);
     Remove(enemies_, &unit);
@@ -92,8 +111,7 @@ void BattleManager::SyncIndexes() {
     const uint64_t frame = engine::Time::frameCount();
     if (frame == syncedFrame_) return;
     syncedFrame_ = frame;
-    for (Unit* u : allies_) allyIndex_.Move(u, u->WorldPosition());
-    for (Unit* u : enemies_) enemyIndex_.Move(u, u->WorldPosition());
+    for (Unit* u : bodiless_) OnUnitMoved(*u);
 }
 
 }  // namespace game

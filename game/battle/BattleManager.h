@@ -32,13 +32,15 @@ public:
     // Destroys every unit's scene object (without deaths) and empties both lists.
     void DestroyAll();
 
-    // The unit's position changed outside the physics step.
+    // The unit's position changed: told by the unit when moved directly, and by its body when
+    // moved with it.
     void OnUnitMoved(Unit& unit);
     // A unit is gone without deregistering (its scene object was destroyed).
     void Forget(Unit& unit);
     const TargetIndex& AllyIndex() const { return allyIndex_; }
     const TargetIndex& EnemyIndex() const { return enemyIndex_; }
-    // Brings both indexes to the units' current positions once per frame.
+    // Brings both indexes to the current positions of the units that have no body, once per
+    // frame (the others are kept current by their bodies).
     void SyncIndexes();
 
 protected:
@@ -47,9 +49,12 @@ protected:
 
 private:
     static void Remove(std::vector<Unit*>& list, const Unit* unit);
+    static void BodyMoved(void* unit);
+    void Track(Unit& unit, bool on);
 
     std::vector<Unit*> allies_;
     std::vector<Unit*> enemies_;
+    std::vector<Unit*> bodiless_;  // units whose moves no body reports
     TargetIndex allyIndex_;
     TargetIndex enemyIndex_;
     uint64_t nextOrder_ = 1;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <random>
 
@@ -75,4 +76,39 @@ TEST_F(TargetSearchTest, IndexedSearchAgreesWithTheWholeListSearch) {
     EXPECT_GT(found, 2000) << "most queries should find someone";
     for (Unit* u : orcs) u->IsAlive = true;
     for (Unit* u : foes) u->IsAlive = true;
+}
+
+// The index follows the units however they move: marching, pushed by the crowd, knocked back,
+// jittered by their swings, walking home. Each frame of a real fight, every unit's answer is
+// the whole-list search's.
+TEST_F(TargetSearchTest, IndexKeepsUpWithAFightFrameByFrame) {
+    std::vector<Unit*> all;
+    for (int i = 0; i < 30; ++i)
+        all.push_back(Foe(i % 2 ? "goblin" : "wolf",
+                          {1.0f + 0.35f * float(i % 6), 0.4f * float(i / 6)}, i % 4 != 0));
+    all.push_back(Foe("boss_goblin_king", {4, 1}));
+    for (int i = 0; i < 24; ++i)
+        all.push_back(Orc(i % 3 ? "orc_warrior" : "orc_archer",
+                          {-3.0f + 0.1f * float(i % 5), 0.2f * float(i % 7)}));
+    const float inf = std::numeric_limits<float>::infinity();
+    int compared = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        Frames(1);
+        for (Unit* u : all) {
+            if (!registry->IsAlly(u) &&
+                std::find(registry->GetEnemies().begin(), registry->GetEnemies().end(), u) ==
+                    registry->GetEnemies().end())
+                continue;  // dead and gone from the registry
+            Unit* expected = FindTargetLiteral(*u, inf, *registry);
+            const engine::Handle<Unit> kept = u->CurrentTarget;
+            const bool ok = u->FindTarget(inf);
+            ASSERT_EQ(ok, expected != nullptr) << "frame " << frame;
+            if (ok) {
+                ASSERT_EQ(u->CurrentTarget.Get(), expected) << "frame " << frame;
+            }
+            u->CurrentTarget = kept;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 10000);
 }
