@@ -38,8 +38,21 @@ def poly(points, color):
     return {"type": "polygon", "vertices": [round(v, 4) for p in points for v in p], "color": color}
 
 
-def arc(cx, cy, r_out, r_in, start, end, color, steps=8):
+# The game's camera shows about 128 pixels to the world unit; curves drawn as polygons get the
+# points that keep them within half a pixel of the true curve at that size.
+PIXELS_PER_UNIT = 128
+CURVE_TOLERANCE = 0.5 / PIXELS_PER_UNIT
+
+
+def curve_steps(radius, degrees):
+    """How many straight steps a circular arc needs to stay within CURVE_TOLERANCE."""
+    step = 2 * math.degrees(math.acos(1 - CURVE_TOLERANCE / radius))
+    return max(2, math.ceil(abs(degrees) / step))
+
+
+def arc(cx, cy, r_out, r_in, start, end, color, steps=None):
     """A crescent (bow limbs, crowns of horns): the ring between two radii from start to end."""
+    steps = steps or curve_steps(r_out, end - start)
     outer = [(cx + r_out * math.cos(math.radians(start + (end - start) * i / steps)),
               cy + r_out * math.sin(math.radians(start + (end - start) * i / steps)))
              for i in range(steps + 1)]
@@ -284,7 +297,7 @@ def orcs():
             axe("#6e4b2a", "#b8c2cc"))),
         "orc_archer": skin(0.95, **merge(
             body_parts("#79b84a", "#3f6b35", "#3b2d1e", eye="#ffdf3d"),
-            {"jaw": tusk(), "hat": arc(0, 0.05, 0.095, 0.07, -20, 200, "#2f5229", 10),
+            {"jaw": tusk(), "hat": arc(0, 0.05, 0.095, 0.07, -20, 200, "#2f5229"),
              "cape": poly([(0.07, 0.19), (0.11, -0.02), (0.02, 0.0), (0.0, 0.19)], "#2f5229")},
             bow("#8b5a2b", "#e6e0c8"))),
         "orc_brute": skin(1.25, **merge(
@@ -346,7 +359,7 @@ def undead():
             sword("#9c8f7a", "#6b5b3e", 0.22))),
         "skeleton_archer": skin(**merge(
             body_parts(bone, bone, bone, eye="#1b1b1b"), thin, skull,
-            {"body": ribs, "hat": arc(0, 0.05, 0.095, 0.07, -20, 200, "#4a4038", 10),
+            {"body": ribs, "hat": arc(0, 0.05, 0.095, 0.07, -20, 200, "#4a4038"),
              "eye": circle(-0.035, 0.06, 0.02, "#7dff7a", 8)},
             bow("#5e5244", "#cfcab5"))),
         "zombie": skin(1.05, **merge(
