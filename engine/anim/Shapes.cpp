@@ -107,4 +107,24 @@ std::vector<Vec2> RoundedRectOutline(Vec2 size, float cornerRadius, int segments
     return out;
 }
 
+std::vector<Vec2> RoundedRectCutOutline(Vec2 size, float cornerRadius, int points) {
+    const float hw = size.x * 0.5f, hh = size.y * 0.5f;
+    const float r = std::clamp(cornerRadius, 0.0f, std::min(hw, hh));
+    if (r <= 0 || points <= 1) return {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+    std::vector<Vec2> out;
+    out.reserve(size_t(points) * 4);
+    const Vec2 centres[4] = {
+        {hw - r, -hh + r}, {hw - r, hh - r}, {-hw + r, hh - r}, {-hw + r, -hh + r}};
+    const float start[4] = {-90, 0, 90, 180};
+    const float step = 90.0f / float(points);
+    const float reach = r / std::cos(step * 0.5f * 3.14159265358979f / 180.0f);
+    for (int corner = 0; corner < 4; ++corner)
+        for (int s = 0; s < points; ++s) {
+            float deg = start[corner] + step * (float(s) + 0.5f);
+            float rad = deg * 3.14159265358979f / 180.0f;
+            out.push_back(centres[corner] + Vec2{std::cos(rad), std::sin(rad)} * reach);
+        }
+    return out;
+}
+
 }  // namespace engine::shapes

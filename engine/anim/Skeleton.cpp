@@ -1,6 +1,8 @@
 #include "engine/anim/Skeleton.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/anim/Shapes.h"
 #include "engine/core/Errors.h"
@@ -36,9 +38,11 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
         bones_[i].parent = data_->bones[i].parent;
     }
     slots_.resize(data_->slots.size());
+    setupAttachments_.resize(slots_.size());
     for (size_t i = 0; i < slots_.size(); ++i) {
         slots_[i].data = &data_->slots[i];
         slots_[i].bone = data_->slots[i].bone;
+        setupAttachments_[i] = ResolveAttachment(int(i), data_->slots[i].attachment);
     }
     SetToSetupPose();
     UpdateWorldTransform();
@@ -60,8 +64,10 @@ void Skeleton::SetSkin(std::string_view name) {
         throw KeyNotFoundError("skeleton '" + data_->name + "' has no skin '" + std::string(name) +
                                "'");
     skin_ = skin;
-    for (size_t i = 0; i < slots_.size(); ++i)
+    for (size_t i = 0; i < slots_.size(); ++i) {
         slots_[i].attachment = ResolveAttachment(int(i), slots_[i].attachmentName);
+        setupAttachments_[i] = ResolveAttachment(int(i), slots_[i].data->attachment);
+    }
 }
 
 const Attachment* Skeleton::ResolveAttachment(int slot, std::string_view name) const {
@@ -76,6 +82,7 @@ void Skeleton::SetAttachment(Slot& slot, std::string_view attachment) {
     if (slot.attachmentName == attachment) return;
     slot.attachmentName = std::string(attachment);
     slot.attachment = ResolveAttachment(int(&slot - slots_.data()), attachment);
+    attachmentsAtSetup_ = false;
 }
 
 void Skeleton::SetAttachment(std::string_view slot, std::string_view attachment) {
@@ -97,12 +104,14 @@ void Skeleton::SetBonesToSetupPose() {
 }
 
 void Skeleton::SetSlotsToSetupPose() {
+    for (Slot& s : slots_) s.color = s.data->color;
+    if (attachmentsAtSetup_) return;
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
-        s.color = s.data->color;
-        s.attachmentName = s.data->attachment;
-        s.attachment = ResolveAttachment(int(i), s.attachmentName);
+        if (s.attachmentName != s.data->attachment) s.attachmentName = s.data->attachment;
+        s.attachment = setupAttachments_[i];
     }
+    attachmentsAtSetup_ = true;
 }
 
 void Skeleton::SetToSetupPose() {
@@ -131,57 +140,79 @@ void Skeleton::UpdateWorldTransform() {
     }
 }
 
-const std::vector<Vec2>& Attachment::Mesh(bool coarse) const {
-    const int k = coarse ? 1 : 0;
-    if (made_[k]) return meshes_[k];
-    std::vector<Vec2>& out = meshes_[k];
+void Attachment::MakeLevels() const {
+    constexpr float kPi = 3.14159265358979f;
+    constexpr float kEndless = std::numeric_limits<float>::infinity();
+    auto level = [&](float upTo, const std::vector<Vec2>& triangles) {
+        levels_.push_back({upTo, uint32_t(points_.size()), uint32_t(triangles.size())});
+        points_.insert(points_.end(), triangles.begin(), triangles.end());
+    };
+    std::vector<Vec2> mesh;
     switch (type) {
         case Type::Polygon:
-            for (uint16_t index : triangles) out.push_back(vertices[index]);
+            for (uint16_t index : triangles) mesh.push_back(vertices[index]);
             break;
         case Type::Circle: {
             const int full = segments < 3 ? 3 : segments;
-            const int n = coarse ? std::max(8, full / 2) : full;
+            // Coarser rims put their corners a little outside the circle and their edges'
+            // middles as far inside, which halves the error of a rim through the circle; each
+            // serves up to the scale where that error reaches the tolerance.
+            for (int n : {4, 6, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192}) {
+                if (n >= full) break;
+                const float half = kPi / float(n), tan = std::tan(half / 2);
+                const float rim = 2 * radius / (1 + std::cos(half));
+                std::vector<Vec2> outline;
+                for (int i = 0; i < n; ++i) {
+                    const float rad = 2 * kPi * float(i) / float(n);
+                    outline.push_back(centre + Vec2{std::cos(rad), std::sin(rad)} * rim);
+                }
+                Fan(outline, mesh);
+                level(kCurveTolerance / (radius * tan * tan), mesh);
+                mesh.clear();
+            }
+            // As written: a fan from the centre.
             auto rim = [&](int i) {
-                const float rad = 2 * 3.14159265358979f * float(i % n) / float(n);
+                const float rad = 2 * kPi * float(i % full) / float(full);
                 return centre + Vec2{std::cos(rad), std::sin(rad)} * radius;
             };
-            if (coarse) {
-                // A fan from one rim point: two triangles fewer, the same disc.
-                for (int i = 2; i < n; ++i) {
-                    out.push_back(rim(0));
-                    out.push_back(rim(i - 1));
-                    out.push_back(rim(i));
-                }
-                break;
-            }
-            for (int i = 0; i < n; ++i) {
-                out.push_back(centre);
-                out.push_back(rim(i));
-                out.push_back(rim(i + 1));
+            for (int i = 0; i < full; ++i) {
+                mesh.push_back(centre);
+                mesh.push_back(rim(i));
+                mesh.push_back(rim(i + 1));
             }
             break;
         }
         case Type::RoundedRect: {
-            std::vector<Vec2> outline =
-                shapes::RoundedRectOutline(size, radius, coarse ? 1 : segments);
             const float rad = rotation * kDegToRad, cs = std::cos(rad), sn = std::sin(rad);
-            for (Vec2& p : outline) p = centre + Vec2{cs * p.x - sn * p.y, sn * p.x + cs * p.y};
-            Fan(outline, out);
+            auto place = [&](std::vector<Vec2> outline) {
+                for (Vec2& p : outline) p = centre + Vec2{cs * p.x - sn * p.y, sn * p.x + cs * p.y};
+                return outline;
+            };
+            // Coarser corners are cut by lines touching the arc, so the straight sides stay
+            // where they are: one point a corner is the plain rectangle.
+            const float corner = std::clamp(radius, 0.0f, std::min(size.x, size.y) * 0.5f);
+            for (int points = 1; corner > 0 && points <= segments; ++points) {
+                const float half = kPi / 4 / float(points);
+                Fan(place(shapes::RoundedRectCutOutline(size, corner, points)), mesh);
+                level(kCurveTolerance / (corner * (1 / std::cos(half) - 1)), mesh);
+                mesh.clear();
+            }
+            Fan(place(shapes::RoundedRectOutline(size, radius, segments)), mesh);
             break;
         }
     }
-    made_[k] = true;
-    return out;
+    level(kEndless, mesh);
 }
 
-void Skeleton::BuildMesh(std::vector<Vertex>& out, bool coarse) const {
+void Skeleton::BuildMesh(std::vector<Vertex>& out, float pixels) const {
     for (const Slot& slot : slots_) {
         if (slot.attachment == nullptr) continue;
         const Color c = Multiply(Multiply(color, slot.color), slot.attachment->color);
         if (c.a <= 0) continue;
         const Bone& bone = bones_[size_t(slot.bone)];
-        for (const Vec2& p : slot.attachment->Mesh(coarse))
+        const float scale = std::sqrt(
+            std::max(bone.a * bone.a + bone.c * bone.c, bone.b * bone.b + bone.d * bone.d));
+        for (const Vec2& p : slot.attachment->Mesh(pixels * scale))
             out.push_back({bone.LocalToWorld(p), c});
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,12 +30,13 @@ public:
         }
         float WorldRotation() const;  // degrees, of the bone's x axis
     };
+    // What drawing reads comes first. The attachment is changed through SetAttachment.
     struct Slot {
-        const SlotData* data = nullptr;
-        int bone = 0;
-        Color color = Color::White();
-        std::string attachmentName;              // empty for none
         const Attachment* attachment = nullptr;  // as the current skin resolves the name
+        Color color = Color::White();
+        int bone = 0;
+        const SlotData* data = nullptr;
+        std::string attachmentName;  // empty for none
     };
 
     explicit Skeleton(std::shared_ptr<const SkeletonData> data);
@@ -65,10 +67,11 @@ public:
 
     // Appends every shown attachment, back to front, as coloured triangles in skeleton space
     // (three vertices a triangle). Colours are color × slot × attachment; fully transparent
-    // slots are left out. Uses the world transforms of the last UpdateWorldTransform.
-    // Appends the visible attachments as coloured triangles in skeleton space; coarse: with
-    // fewer points on every curve, for skeletons drawn a few dozen pixels tall.
-    void BuildMesh(std::vector<Vertex>& out, bool coarse = false) const;
+    // slots are left out. Uses the world transforms of the last UpdateWorldTransform. With
+    // `pixels` screen pixels to the unit of skeleton space, curves get only the points that
+    // size needs (Attachment::Mesh); by default they are as written.
+    void BuildMesh(std::vector<Vertex>& out,
+                   float pixels = std::numeric_limits<float>::infinity()) const;
 
     // Applied above the root bones, with the skin's scale; negative scaleX mirrors.
     float scaleX = 1, scaleY = 1;
@@ -79,6 +82,10 @@ private:
     const Skin* skin_ = nullptr;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;
+    // The setup attachments as the current skin resolves them, and whether every slot shows
+    // its own: the setup pose, asked for every frame, then only has colours to copy.
+    std::vector<const Attachment*> setupAttachments_;
+    bool attachmentsAtSetup_ = false;
 };
 
 }  // namespace engine

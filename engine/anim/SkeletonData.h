@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,13 +48,31 @@ struct Attachment {
     float rotation = 0;  // rectangle, degrees
     int segments = 16;   // circle: around the whole; rectangle: per corner
 
-    // The shape as triangles in its bone's space (three points a triangle), made on first use:
-    // in full, and coarse for skeletons drawn small.
-    const std::vector<Vec2>& Mesh(bool coarse) const;
+    // How far, in screen pixels, the outline of a coarser mesh may stray from the true curve.
+    static constexpr float kCurveTolerance = 0.5f;
+
+    // The shape as triangles in its bone's space (three points a triangle), as written.
+    std::span<const Vec2> Mesh() const { return Mesh(std::numeric_limits<float>::infinity()); }
+    // The same with curves only as fine as drawing one unit of the bone's space `pixels` screen
+    // pixels long needs: circles and rounded corners of a few pixels get a few points, within
+    // kCurveTolerance of the curve; never finer than as written. The levels are made on first
+    // use.
+    std::span<const Vec2> Mesh(float pixels) const {
+        if (levels_.empty()) MakeLevels();
+        const Level* l = levels_.data();
+        while (pixels > l->upTo) ++l;  // the last level goes up to infinity
+        return {points_.data() + l->first, l->count};
+    }
 
 private:
-    mutable std::vector<Vec2> meshes_[2];
-    mutable bool made_[2] = {false, false};
+    struct Level {
+        float upTo;  // pixels per unit
+        uint32_t first, count;
+    };
+    void MakeLevels() const;
+
+    mutable std::vector<Level> levels_;  // coarsest first; the last is the shape as written
+    mutable std::vector<Vec2> points_;   // every level's triangles
 };
 
 struct Skin {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <span>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/anim/SkeletonAnimation.h"
@@ -52,6 +54,14 @@ Affine LocalAffine(const SceneObject& o) {
     float cs = 1, sn = 0;
     if (r != 0) cs = std::cos(r * kDegToRad), sn = std::sin(r * kDegToRad);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
+}
+
+// A crowded frame walks thousands of objects and skeletons scattered over the heap; asking
+// for the next ones early lets their memory arrive while the present one is worked on.
+constexpr size_t kLine = 64;
+inline void Prefetch(const void* p, size_t bytes) {
+    const char* c = static_cast<const char*>(p);
+    for (size_t at = 0; at < bytes; at += kLine) __builtin_prefetch(c + at);
 }
 
 std::optional<ClipRect> ClipOf(const Rect& r) {
@@ -108,11 +118,62 @@ DrawVertex* DrawList::Append(size_t n, DrawTexture texture, const std::optional<
     return vertices.data() + vertices.size() - n;
 }
 
+// What the world pass does with a component, by its dynamic type. A dynamic_cast per component
+// per frame cost a third of a crowded frame; this asks once per type and then looks the type up
+// by its identity.
+class RoleTable {
+public:
+    enum class Role : uint8_t { None, Group, Skeleton, Sprite };
+
+    Role Of(const Component& c) {
+        const std::type_info* type = &typeid(c);
+        for (size_t i = Hash(type);; i = (i + 1) & (keys_.size() - 1)) {
+            if (keys_[i] == type) return roles_[i];
+            if (keys_[i] == nullptr) break;
+        }
+        const Role role = dynamic_cast<const SortingGroup*>(&c)        ? Role::Group
+                          : dynamic_cast<const SkeletonAnimation*>(&c) ? Role::Skeleton
+                          : dynamic_cast<const SpriteRenderer*>(&c)    ? Role::Sprite
+                                                                       : Role::None;
+        Insert(type, role);
+        return role;
+    }
+
+private:
+    // A type's info can exist more than once (one per shared library); each copy simply gets
+    // its own entry, with the same answer.
+    size_t Hash(const std::type_info* type) const {
+        return size_t((uintptr_t(type) >> 4) * 0x9E3779B97F4A7C15ull >> 40) & (keys_.size() - 1);
+    }
+    void Insert(const std::type_info* type, Role role) {
+        if (2 * (count_ + 1) > keys_.size()) {
+            std::vector<const std::type_info*> keys(keys_.size() * 2, nullptr);
+            std::vector<Role> roles(keys.size());
+            keys.swap(keys_);
+            roles.swap(roles_);
+            count_ = 0;
+            for (size_t i = 0; i < keys.size(); ++i)
+                if (keys[i]) Insert(keys[i], roles[i]);
+        }
+        size_t i = Hash(type);
+        while (keys_[i] != nullptr) i = (i + 1) & (keys_.size() - 1);
+        keys_[i] = type;
+        roles_[i] = role;
+        ++count_;
+    }
+
+    std::vector<const std::type_info*> keys_ = std::vector<const std::type_info*>(64, nullptr);
+    std::vector<Role> roles_ = std::vector<Role>(64, Role::None);
+    size_t count_ = 0;
+};
+
 struct FrameBuilder::Impl {
+    using Role = RoleTable::Role;
     struct Entry {
         Renderer* renderer;
         SkeletonAnimation* skeleton;  // else a SpriteRenderer
         Affine world;
+        Color tint;
         int outer;          // the group's order (or the renderer's own, outside a group)
         uint32_t groupSeq;  // keeps a group's renderers together
         int inner;          // the renderer's order within its group
@@ -124,33 +185,50 @@ struct FrameBuilder::Impl {
         bool grouped;
     };
 
+    // One shown attachment of the skeleton being drawn, ready to be written out.
+    struct Piece {
+        Affine full;  // bone space to the screen
+        const Vec2* points;
+        uint32_t count;
+        DrawVertex colour;
+    };
+
     std::vector<Entry> entries;
-    std::vector<Vertex> mesh;
+    std::vector<Piece> pieces;
     std::unordered_map<const Graphic*, Color> tints;
+    RoleTable roles;
     uint32_t seq = 0;
 
     void Collect(SceneObject& o, const Affine& parent, Group group) {
         if (!o.ActiveSelf() || o.Destroying()) return;
         const Affine world = parent.Then(LocalAffine(o));
         const auto& components = o.Components();
+        for (const auto& c : components) Prefetch(c.get(), 2 * kLine);
         for (const auto& c : components)
-            if (auto* g = dynamic_cast<SortingGroup*>(c.get())) {
-                group = {g->sortingOrder(), seq++, true};
+            if (roles.Of(*c) == Role::Group) {
+                group = {static_cast<SortingGroup*>(c.get())->sortingOrder(), seq++, true};
                 break;
             }
         for (const auto& c : components) {
-            auto* r = dynamic_cast<Renderer*>(c.get());
-            if (!r || !r->Enabled() || !r->visible) continue;
-            auto* skeleton = dynamic_cast<SkeletonAnimation*>(r);
-            if (!skeleton && !dynamic_cast<SpriteRenderer*>(r)) continue;
+            const Role role = roles.Of(*c);
+            if (role != Role::Skeleton && role != Role::Sprite) continue;
+            auto* r = static_cast<Renderer*>(c.get());
+            if (!r->Enabled() || !r->visible) continue;
+            auto* skeleton = role == Role::Skeleton ? static_cast<SkeletonAnimation*>(r) : nullptr;
             const uint32_t mine = seq++;
             if (group.grouped)
-                entries.push_back(
-                    {r, skeleton, world, group.order, group.seq, r->sortingOrder(), mine});
+                entries.push_back({r, skeleton, world, r->color(), group.order, group.seq,
+                                   r->sortingOrder(), mine});
             else
-                entries.push_back({r, skeleton, world, r->sortingOrder(), mine, 0, mine});
+                entries.push_back(
+                    {r, skeleton, world, r->color(), r->sortingOrder(), mine, 0, mine});
         }
-        for (size_t i = 0; i < o.ChildCount(); ++i) Collect(o.Child(i), world, group);
+        // The next sibling is fetched while this one's subtree is walked.
+        const size_t n = o.ChildCount();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + 1 < n) Prefetch(&o.Child(i + 1), sizeof(SceneObject));
+            Collect(o.Child(i), world, group);
+        }
     }
 };
 
@@ -196,9 +274,20 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
             return p.seq < q.seq;
         });
 
-        for (const auto& e : im.entries) {
+        const size_t n = im.entries.size();
+        for (size_t i = 0; i < n; ++i) {
+            // Ahead of drawing: first a skeleton's component, then (once that has come) its
+            // slots and bones.
+            if (i + 8 < n) Prefetch(im.entries[i + 8].renderer, sizeof(SkeletonAnimation));
+            if (i + 4 < n)
+                if (const SkeletonAnimation* next = im.entries[i + 4].skeleton) {
+                    const Skeleton& s = next->skeleton();
+                    Prefetch(s.Slots().data(), s.Slots().size() * sizeof(Skeleton::Slot));
+                    Prefetch(s.Bones().data(), s.Bones().size() * sizeof(Skeleton::Bone));
+                }
+            const auto& e = im.entries[i];
             const Affine m = view.Then(e.world);
-            const Color tint = e.renderer->color();
+            const Color tint = e.tint;
             if (e.skeleton) {
                 // Skeletons are about half a unit tall; a generous margin keeps a big one or
                 // one mid-swing from vanishing at the edge.
@@ -207,34 +296,39 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
                 if (at.x < -margin || at.y < -margin || at.x > W + margin || at.y > H + margin)
                     continue;
                 // Each attachment's triangles go straight to the screen through its bone and
-                // the view at once; a skeleton under 110 pixels to the unit gets coarser curves.
+                // the view at once, with curves as fine as their size on screen needs.
                 const Skeleton& skeleton = e.skeleton->Posed();
-                const bool coarse = m.MaxScale() < 110;
+                const Color skeletonTint = Multiply(skeleton.color, tint);
+                const auto& bones = skeleton.Bones();
+                im.pieces.clear();
                 size_t count = 0;
-                for (const auto& slot : skeleton.Slots())
-                    if (slot.attachment) count += slot.attachment->Mesh(coarse).size();
-                if (count == 0) continue;
-                DrawVertex* v = out.Append(count, DrawTexture::None, std::nullopt);
-                DrawVertex* const first = v;
                 for (const auto& slot : skeleton.Slots()) {
-                    if (!slot.attachment) continue;
-                    const Color c = Multiply(
-                        Multiply(Multiply(skeleton.color, slot.color), slot.attachment->color),
-                        tint);
+                    const Attachment* attachment = slot.attachment;
+                    if (!attachment) continue;
+                    const Color c = Multiply(Multiply(skeletonTint, slot.color), attachment->color);
                     if (c.a <= 0) continue;
-                    const auto& bone = skeleton.Bones()[size_t(slot.bone)];
+                    const auto& bone = bones[size_t(slot.bone)];
                     const Affine full =
                         m.Then(Affine{bone.a, bone.c, bone.b, bone.d, bone.worldX, bone.worldY});
+                    const float pixels = std::sqrt(std::max(full.a * full.a + full.b * full.b,
+                                                            full.c * full.c + full.d * full.d));
+                    const std::span<const Vec2> mesh = attachment->Mesh(pixels);
                     // The colour is the same for the whole attachment: converted once.
-                    const DrawVertex colour = MakeVertex({}, c);
-                    for (const Vec2& p : slot.attachment->Mesh(coarse)) {
-                        *v = colour;
-                        v->x = full.a * p.x + full.c * p.y + full.tx;
-                        v->y = full.b * p.x + full.d * p.y + full.ty;
-                        ++v;
+                    im.pieces.push_back(
+                        {full, mesh.data(), uint32_t(mesh.size()), MakeVertex({}, c)});
+                    count += mesh.size();
+                }
+                if (count == 0) continue;
+                DrawVertex* v = out.Append(count, DrawTexture::None, std::nullopt);
+                for (const Impl::Piece& piece : im.pieces) {
+                    const Affine& f = piece.full;
+                    DrawVertex vertex = piece.colour;
+                    for (const Vec2 *p = piece.points, *end = p + piece.count; p != end; ++p) {
+                        vertex.x = f.a * p->x + f.c * p->y + f.tx;
+                        vertex.y = f.b * p->x + f.d * p->y + f.ty;
+                        *v++ = vertex;
                     }
                 }
-                out.Shrink(count - size_t(v - first));
             } else {
                 const auto* sprite = static_cast<SpriteRenderer*>(e.renderer);
                 const SpriteArt& art = ShapeArt::Get(sprite->sprite.name);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -231,6 +233,119 @@ TEST(SkeletonTest, ConcavePolygonTrianglesCoverExactlyItsArea) {
         area += cross / 2;
     }
     EXPECT_NEAR(area, 3, 1e-5f);
+}
+
+// Coarser meshes for shapes drawn small: every level keeps its outline within the tolerance
+// of the true one at the size it is drawn, and gets no finer as the shape gets smaller.
+struct LevelCase {
+    const char* name;
+    const char* shape;  // JSON of one attachment
+    float area;
+    float perimeter;
+};
+
+class MeshLevelTest : public ::testing::TestWithParam<LevelCase> {
+protected:
+    const Attachment& Shape() {
+        data_ = SkeletonData::Parse(std::string(R"({"version": 1, "bones": [{"name": "b"}],
+            "slots": [{"name": "s", "bone": "b", "attachment": "a"}],
+            "skins": {"default": {"attachments": {"s": {"a": )") +
+                                        GetParam().shape + "}}}}}",
+                                    "levels.json");
+        return *data_->DefaultSkin()->Find(0, "a");
+    }
+    // Signed distance from the shape's outline, negative inside.
+    static float Distance(const Attachment& a, Vec2 p) {
+        if (a.type == Attachment::Type::Circle) return (p - a.centre).Length() - a.radius;
+        const float rad = -a.rotation * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);
+        const Vec2 d = p - a.centre;
+        const float r = std::min({a.radius, a.size.x / 2, a.size.y / 2});
+        const float qx = std::fabs(cs * d.x - sn * d.y) - (a.size.x / 2 - r);
+        const float qy = std::fabs(sn * d.x + cs * d.y) - (a.size.y / 2 - r);
+        return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+               std::min(std::max(qx, qy), 0.0f) - r;
+    }
+    static float Area(std::span<const Vec2> mesh) {
+        float area = 0;
+        for (size_t i = 0; i + 2 < mesh.size(); i += 3) {
+            const Vec2 a = mesh[i], b = mesh[i + 1], c = mesh[i + 2];
+            area += std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
+        }
+        return area;
+    }
+
+    std::shared_ptr<const SkeletonData> data_;
+};
+
+TEST_P(MeshLevelTest, EveryLevelStaysWithinTheToleranceOfTheTrueOutline) {
+    const LevelCase& c = GetParam();
+    const Attachment& a = Shape();
+    size_t finer = a.Mesh().size();
+    for (float pixels = 5000; pixels >= 2; pixels *= 0.8f) {
+        const auto mesh = a.Mesh(pixels);
+        ASSERT_EQ(mesh.size() % 3, 0u);
+        EXPECT_LE(mesh.size(), finer) << pixels << " px: finer than at a bigger size";
+        finer = mesh.size();
+        if (mesh.size() == a.Mesh().size()) continue;  // as written: not held to the tolerance
+        const float tolerance = Attachment::kCurveTolerance / pixels;
+        for (Vec2 p : mesh) EXPECT_LE(Distance(a, p), tolerance * 1.01f) << pixels << " px";
+        EXPECT_NEAR(Area(mesh), c.area, c.perimeter * tolerance) << pixels << " px";
+    }
+    EXPECT_EQ(a.Mesh(1e9f).size(), a.Mesh().size());
+}
+
+constexpr float kPi = 3.14159265f;
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, MeshLevelTest,
+    ::testing::Values(
+        LevelCase{"Circle", R"({"type": "circle", "x": 0.3, "y": -0.2, "radius": 0.1})",
+                  kPi * 0.01f, 2 * kPi * 0.1f},
+        LevelCase{"RoundedRect",
+                  R"({"type": "rect", "x": 0.1, "width": 0.3, "height": 0.2, "corner": 0.05,
+                      "rotation": 30, "segments": 6})",
+                  0.06f - (4 - kPi) * 0.0025f, 1.0f - (8 - 2 * kPi) * 0.05f},
+        LevelCase{"Capsule", R"({"type": "rect", "width": 0.05, "height": 0.14, "corner": 0.025})",
+                  0.05f * 0.09f + kPi * 0.025f * 0.025f, 2 * 0.09f + 2 * kPi * 0.025f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SkeletonTest, SmallCirclesAndCornersGetFewPointsAndPolygonsKeepTheirs) {
+    auto data = SkeletonData::Parse(R"({"version": 1, "bones": [{"name": "b"}],
+        "slots": [{"name": "eye", "bone": "b", "attachment": "eye"},
+                  {"name": "belt", "bone": "b", "attachment": "belt"},
+                  {"name": "tooth", "bone": "b", "attachment": "tooth"}],
+        "skins": {"default": {"attachments": {
+            "eye": {"eye": {"type": "circle", "radius": 0.015, "segments": 8}},
+            "belt": {"belt": {"type": "rect", "width": 0.17, "height": 0.035, "corner": 0.01}},
+            "tooth": {"tooth": {"type": "polygon", "vertices": [0,0, 1,0, 0,1]}}}}}})",
+                                    "small.json");
+    const Skin& skin = *data->DefaultSkin();
+    // At 100 pixels to the unit: an eye 1.5 pixels across is a diamond, a belt with 1-pixel
+    // corners a plain rectangle.
+    EXPECT_EQ(skin.Find(0, "eye")->Mesh(100).size(), 2 * 3u);
+    EXPECT_EQ(skin.Find(1, "belt")->Mesh(100).size(), 2 * 3u);
+    EXPECT_EQ(skin.Find(2, "tooth")->Mesh(100).size(), 3u);
+    EXPECT_EQ(skin.Find(2, "tooth")->Mesh(0.01f).size(), 3u);
+    // Drawn big they are as written.
+    EXPECT_EQ(skin.Find(0, "eye")->Mesh(1e5f).size(), 8 * 3u);
+    EXPECT_EQ(skin.Find(1, "belt")->Mesh(1e5f).size(), (4 * (4 + 1) - 2) * 3u);
+}
+
+TEST(SkeletonTest, SetupPoseRestoresAnAttachmentChangedSinceAndFollowsTheSkin) {
+    Skeleton s(ArmData());
+    const Attachment* plainBody = s.FindSlot("body")->attachment;
+    s.SetAttachment("flash", "spark");
+    s.SetAttachment("body", "");
+    s.SetSlotsToSetupPose();
+    EXPECT_EQ(s.FindSlot("flash")->attachment, nullptr);
+    EXPECT_EQ(s.FindSlot("body")->attachment, plainBody);
+    EXPECT_EQ(s.FindSlot("body")->attachmentName, "body");
+    s.SetSkin("red");
+    s.SetSlotsToSetupPose();
+    EXPECT_NE(s.FindSlot("body")->attachment, plainBody);
+    EXPECT_EQ(s.FindSlot("body")->attachment->type, Attachment::Type::Polygon);
+    s.SetAttachment("body", "");
+    s.SetSlotsToSetupPose();
+    EXPECT_EQ(s.FindSlot("body")->attachment->type, Attachment::Type::Polygon);
 }
 
 }  // namespace

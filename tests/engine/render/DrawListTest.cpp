@@ -110,9 +110,11 @@ TEST_F(DrawListTest, SpriteVerticesLandWhereTheCameraShowsTheirWorldPoints) {
     }
 }
 
-TEST_F(DrawListTest, SkeletonsAreDrawnFromTheirWorldMesh) {
+TEST_F(DrawListTest, SkeletonsDrawnBigAreDrawnFromTheirWorldMesh) {
+    // Close up, every curve is drawn as written.
+    camera->orthographicSize = 0.5f;
     auto& unit = Make("unit");
-    unit.LocalPosition({10.5f, 19.5f});
+    unit.LocalPosition({10, 19.8f});
     unit.LocalScale({-1, 1});
     auto& art = Make("Skeleton", &unit);
     auto& skeleton =
@@ -128,6 +130,51 @@ TEST_F(DrawListTest, SkeletonsAreDrawnFromTheirWorldMesh) {
         ASSERT_NEAR(list.vertices[i].x, expected.x, 0.01f) << i;
         ASSERT_NEAR(list.vertices[i].y, expected.y, 0.01f) << i;
         ASSERT_EQ(list.vertices[i].g, 0) << i;  // tinted red
+    }
+}
+
+TEST_F(DrawListTest, SkeletonsDrawnSmallGetFewerTrianglesInTheSamePlace) {
+    // A crowd's view: about 100 pixels to the unit, so a unit stands some 50 pixels tall.
+    camera->orthographicSize = 9.6f;
+    auto& unit = Make("unit");
+    unit.LocalPosition({10.5f, 19.5f});
+    auto& skeleton = Make("Skeleton", &unit)
+                         .AddComponent<SkeletonAnimation>(
+                             SkeletonCache::Get(std::string("skeletons/orcs.json")));
+    skeleton.skeleton().SetSkin("orc_archer");
+    Build();
+    std::vector<Vertex> world;
+    skeleton.BuildWorldMesh(world);
+    ASSERT_FALSE(list.vertices.empty());
+    EXPECT_LT(list.vertices.size(), world.size() * 3 / 4);
+    float drawn[4] = {1e9f, 1e9f, -1e9f, -1e9f}, full[4] = {1e9f, 1e9f, -1e9f, -1e9f};
+    auto grow = [](float* box, Vec2 p) {
+        box[0] = std::min(box[0], p.x), box[1] = std::min(box[1], p.y);
+        box[2] = std::max(box[2], p.x), box[3] = std::max(box[3], p.y);
+    };
+    for (const DrawVertex& v : list.vertices) grow(drawn, {v.x, v.y});
+    for (const Vertex& v : world) grow(full, camera->WorldToScreen(v.position));
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(drawn[i], full[i], 1.0f) << i;
+}
+
+// Something drawn as a sprite but of a kind of the game's own.
+struct Marker : SpriteRenderer {
+    Marker() : SpriteRenderer(engine::Sprite{"coin"}) {}
+};
+struct Bystander : Component {};
+
+TEST_F(DrawListTest, RenderersOfDerivedKindsAreDrawnAndOtherComponentsLeftAlone) {
+    auto& o = Make("marked");
+    o.LocalPosition({10, 20});
+    o.AddComponent<Bystander>();
+    o.AddComponent<Marker>();
+    auto& p = Make("plain");
+    p.LocalPosition({11, 20});
+    p.AddComponent<Bystander>();
+    for (int frame = 0; frame < 2; ++frame) {  // the second from the table of kinds
+        Build();
+        EXPECT_EQ(DrawnXs(), std::vector<float>{10});
+        EXPECT_EQ(builder.RenderersDrawn(), 1u);
     }
 }
 
