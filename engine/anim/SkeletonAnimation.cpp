@@ -41,7 +41,8 @@ void SkeletonAnimation::Advance(float deltaTime) {
 }
 
 void SkeletonAnimation::OnEnabled() {
-    clock_ = GetEngine().Time().time;
+    time_ = &GetEngine().Time();
+    clock_ = time_->time;
     ticking_ = true;
 }
 
@@ -52,7 +53,7 @@ void SkeletonAnimation::OnDisabled() {
 
 void SkeletonAnimation::CatchUp() const {
     if (!ticking_) return;
-    const double now = GetEngine().Time().time;
+    const double now = time_->time;
     if (now == clock_) return;
     state_.Update(float(now - clock_));
     clock_ = now;

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+struct FrameTime;
+
 // An animated skeleton drawn for its scene object. While enabled, its animation state keeps the
 // game's time; the renderer's tint colour tints the whole skeleton (the hit flash). The clock
 // is read when the state or the pose is asked for, so a crowd of skeletons costs nothing in
@@ -60,6 +62,9 @@ private:
     mutable bool posed_ = false;
     bool ticking_ = false;      // enabled: the state follows the game's clock
     mutable double clock_ = 0;  // the game time the state stands at
+    // The engine's clocks, kept at hand: a crowd's poses are asked for in a row, and going
+    // through the object for them cost a cache miss each.
+    const FrameTime* time_ = nullptr;
 };
 
 }  // namespace engine
