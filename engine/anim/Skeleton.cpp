@@ -123,7 +123,13 @@ void Skeleton::UpdateWorldTransform() {
     const float skinScale = skin_ ? skin_->scale : 1.0f;
     const float rootA = scaleX * skinScale, rootD = scaleY * skinScale;
     for (Bone& bone : bones_) {
-        const float rad = bone.rotation * kDegToRad, cs = std::cos(rad), sn = std::sin(rad);
+        if (bone.rotation != bone.turnedBy) {
+            const float rad = bone.rotation * kDegToRad;
+            bone.cos = std::cos(rad);
+            bone.sin = std::sin(rad);
+            bone.turnedBy = bone.rotation;
+        }
+        const float cs = bone.cos, sn = bone.sin;
         const float la = cs * bone.scaleX, lb = -sn * bone.scaleY;
         const float lc = sn * bone.scaleX, ld = cs * bone.scaleY;
         float pa = rootA, pb = 0, pc = 0, pd = rootD, px = 0, py = 0;
@@ -144,7 +150,15 @@ void Attachment::MakeLevels() const {
     constexpr float kPi = 3.14159265358979f;
     constexpr float kEndless = std::numeric_limits<float>::infinity();
     auto level = [&](float upTo, const std::vector<Vec2>& triangles) {
-        levels_.push_back({upTo, uint32_t(points_.size()), uint32_t(triangles.size())});
+        const size_t cornersFirst = corners_.size();
+        for (const Vec2& p : triangles) {
+            size_t i = cornersFirst;
+            while (i < corners_.size() && !(corners_[i] == p)) ++i;
+            if (i == corners_.size()) corners_.push_back(p);
+            indices_.push_back(uint16_t(i - cornersFirst));
+        }
+        levels_.push_back({upTo, uint32_t(points_.size()), uint32_t(triangles.size()),
+                           uint32_t(cornersFirst), uint32_t(corners_.size() - cornersFirst)});
         points_.insert(points_.end(), triangles.begin(), triangles.end());
     };
     std::vector<Vec2> mesh;

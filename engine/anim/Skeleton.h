@@ -24,6 +24,9 @@ public:
         // Skeleton space, set by UpdateWorldTransform: the point p of the bone's space is at
         // (a p.x + b p.y + worldX, c p.x + d p.y + worldY).
         float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
+        // The cosine and sine of `turnedBy` degrees: most bones keep their rotation from one
+        // pose to the next, and need not have them worked out again.
+        float turnedBy = 0, cos = 1, sin = 0;
 
         Vec2 LocalToWorld(Vec2 p) const {
             return {a * p.x + b * p.y + worldX, c * p.x + d * p.y + worldY};

@@ -58,21 +58,39 @@ struct Attachment {
     // kCurveTolerance of the curve; never finer than as written. The levels are made on first
     // use.
     std::span<const Vec2> Mesh(float pixels) const {
-        if (levels_.empty()) MakeLevels();
-        const Level* l = levels_.data();
-        while (pixels > l->upTo) ++l;  // the last level goes up to infinity
-        return {points_.data() + l->first, l->count};
+        const Level& l = LevelFor(pixels);
+        return {points_.data() + l.first, l.count};
+    }
+    // The same mesh with each corner once: its points, and three indices into them a
+    // triangle. A fan or a strip sends a third of the corners this way.
+    struct Indexed {
+        std::span<const Vec2> points;
+        std::span<const uint16_t> indices;
+    };
+    Indexed IndexedMesh(float pixels) const {
+        const Level& l = LevelFor(pixels);
+        return {{corners_.data() + l.cornersFirst, l.cornersCount},
+                {indices_.data() + l.first, l.count}};
     }
 
 private:
     struct Level {
-        float upTo;  // pixels per unit
-        uint32_t first, count;
+        float upTo;                           // pixels per unit
+        uint32_t first, count;                // triangles' points, and as many indices
+        uint32_t cornersFirst, cornersCount;  // the distinct points
     };
+    const Level& LevelFor(float pixels) const {
+        if (levels_.empty()) MakeLevels();
+        const Level* l = levels_.data();
+        while (pixels > l->upTo) ++l;  // the last level goes up to infinity
+        return *l;
+    }
     void MakeLevels() const;
 
-    mutable std::vector<Level> levels_;  // coarsest first; the last is the shape as written
-    mutable std::vector<Vec2> points_;   // every level's triangles
+    mutable std::vector<Level> levels_;      // coarsest first; the last is the shape as written
+    mutable std::vector<Vec2> points_;       // every level's triangles
+    mutable std::vector<Vec2> corners_;      // every level's distinct points
+    mutable std::vector<uint16_t> indices_;  // into its level's corners, one per triangle point
 };
 
 struct Skin {

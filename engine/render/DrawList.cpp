@@ -107,15 +107,38 @@ std::vector<size_t> DrawKey(const SceneObject& object, Engine& engine) {
 
 void DrawList::Clear() {
     vertices.clear();
+    indices.clear();
     batches.clear();
 }
 
-DrawVertex* DrawList::Append(size_t n, DrawTexture texture, const std::optional<ClipRect>& clip) {
+DrawList::MeshRoom DrawList::AppendMesh(size_t vertexCount, size_t indexCount, DrawTexture texture,
+                                        const std::optional<ClipRect>& clip) {
     if (batches.empty() || batches.back().texture != texture || batches.back().clip != clip)
-        batches.push_back({texture, clip, uint32_t(vertices.size()), 0});
-    batches.back().count += uint32_t(n);
-    vertices.resize(vertices.size() + n);
-    return vertices.data() + vertices.size() - n;
+        batches.push_back(
+            {texture, clip, uint32_t(vertices.size()), 0, uint32_t(indices.size()), 0});
+    DrawBatch& batch = batches.back();
+    const int32_t base = int32_t(batch.count);
+    batch.count += uint32_t(vertexCount);
+    batch.indexCount += uint32_t(indexCount);
+    vertices.resize(vertices.size() + vertexCount);
+    indices.resize(indices.size() + indexCount);
+    return {vertices.data() + vertices.size() - vertexCount,
+            indices.data() + indices.size() - indexCount, base};
+}
+
+DrawVertex* DrawList::Append(size_t n, DrawTexture texture, const std::optional<ClipRect>& clip) {
+    const MeshRoom room = AppendMesh(n, n, texture, clip);
+    for (size_t i = 0; i < n; ++i) room.indices[i] = room.base + int32_t(i);
+    return room.vertices;
+}
+
+std::vector<DrawVertex> DrawList::Triangles() const {
+    std::vector<DrawVertex> out;
+    out.reserve(indices.size());
+    for (const DrawBatch& b : batches)
+        for (uint32_t i = 0; i < b.indexCount; ++i)
+            out.push_back(vertices[b.first + uint32_t(indices[b.indexFirst + i])]);
+    return out;
 }
 
 // What the world pass does with a component, by its dynamic type. A dynamic_cast per component
@@ -190,6 +213,8 @@ struct FrameBuilder::Impl {
         Affine full;  // bone space to the screen
         const Vec2* points;
         uint32_t count;
+        const uint16_t* indices;
+        uint32_t indexCount;
         DrawVertex colour;
     };
 
@@ -301,7 +326,7 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
                 const Color skeletonTint = Multiply(skeleton.color, tint);
                 const auto& bones = skeleton.Bones();
                 im.pieces.clear();
-                size_t count = 0;
+                size_t count = 0, indexCount = 0;
                 for (const auto& slot : skeleton.Slots()) {
                     const Attachment* attachment = slot.attachment;
                     if (!attachment) continue;
@@ -312,14 +337,21 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
                         m.Then(Affine{bone.a, bone.c, bone.b, bone.d, bone.worldX, bone.worldY});
                     const float pixels = std::sqrt(std::max(full.a * full.a + full.b * full.b,
                                                             full.c * full.c + full.d * full.d));
-                    const std::span<const Vec2> mesh = attachment->Mesh(pixels);
+                    const Attachment::Indexed mesh = attachment->IndexedMesh(pixels);
                     // The colour is the same for the whole attachment: converted once.
-                    im.pieces.push_back(
-                        {full, mesh.data(), uint32_t(mesh.size()), MakeVertex({}, c)});
-                    count += mesh.size();
+                    im.pieces.push_back({full, mesh.points.data(), uint32_t(mesh.points.size()),
+                                         mesh.indices.data(), uint32_t(mesh.indices.size()),
+                                         MakeVertex({}, c)});
+                    count += mesh.points.size();
+                    indexCount += mesh.indices.size();
                 }
-                if (count == 0) continue;
-                DrawVertex* v = out.Append(count, DrawTexture::None, std::nullopt);
+                if (indexCount == 0) continue;
+                // Each corner is placed once and shared by its triangles.
+                const DrawList::MeshRoom room =
+                    out.AppendMesh(count, indexCount, DrawTexture::None, std::nullopt);
+                DrawVertex* v = room.vertices;
+                int32_t* index = room.indices;
+                int32_t base = room.base;
                 for (const Impl::Piece& piece : im.pieces) {
                     const Affine& f = piece.full;
                     DrawVertex vertex = piece.colour;
@@ -328,6 +360,10 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
                         vertex.y = f.b * p->x + f.d * p->y + f.ty;
                         *v++ = vertex;
                     }
+                    for (const uint16_t *i = piece.indices, *end = i + piece.indexCount; i != end;
+                         ++i)
+                        *index++ = base + int32_t(*i);
+                    base += int32_t(piece.count);
                 }
             } else {
                 const auto* sprite = static_cast<SpriteRenderer*>(e.renderer);

@@ -36,12 +36,15 @@ struct ClipRect {
     bool operator==(const ClipRect&) const = default;
 };
 
-// Consecutive triangles sharing a texture and a clip: one draw call.
+// Consecutive triangles sharing a texture and a clip: one draw call. Its triangles are three
+// indices each, counted from the batch's first vertex.
 struct DrawBatch {
     DrawTexture texture = DrawTexture::None;
     std::optional<ClipRect> clip;
     uint32_t first = 0;  // vertices
     uint32_t count = 0;
+    uint32_t indexFirst = 0;
+    uint32_t indexCount = 0;
 };
 
 // One frame's drawing, back to front: the background colour, then batches of triangles.
@@ -49,19 +52,33 @@ struct DrawList {
     Color background = Color::Black();
     int width = 0, height = 0;  // the screen it was made for
     std::vector<DrawVertex> vertices;
+    std::vector<int32_t> indices;
     std::vector<DrawBatch> batches;
 
     void Clear();
     // Room for n more vertices under this texture and clip, continuing the last batch when
-    // they match; the caller fills them.
+    // they match; the caller fills them, three a triangle.
     DrawVertex* Append(size_t n, DrawTexture texture, const std::optional<ClipRect>& clip);
+    // Room for a mesh of shared corners: `vertexCount` vertices and `indexCount` indices,
+    // which the caller fills counting from `base` (the first new vertex within the batch).
+    struct MeshRoom {
+        DrawVertex* vertices;
+        int32_t* indices;
+        int32_t base;
+    };
+    MeshRoom AppendMesh(size_t vertexCount, size_t indexCount, DrawTexture texture,
+                        const std::optional<ClipRect>& clip);
     // Gives back the last n vertices of the last Append (room asked for but not used).
     void Shrink(size_t n) {
         if (n == 0 || batches.empty()) return;
         batches.back().count -= uint32_t(n);
+        batches.back().indexCount -= uint32_t(n);
         vertices.resize(vertices.size() - n);
+        indices.resize(indices.size() - n);
     }
-    size_t TriangleCount() const { return vertices.size() / 3; }
+    size_t TriangleCount() const { return indices.size() / 3; }
+    // Every triangle's three corners in drawing order, for tests and tools.
+    std::vector<DrawVertex> Triangles() const;
 };
 
 inline uint8_t ColorChannel(float v) {

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// The draw list hands its vertices to SDL as they are.
+// The draw list hands its vertices and indices to SDL as they are.
 static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex));
 static_assert(offsetof(DrawVertex, x) == offsetof(SDL_Vertex, position));
 static_assert(offsetof(DrawVertex, r) == offsetof(SDL_Vertex, color));
@@ -100,7 +100,8 @@ void SdlRenderBackend::Draw(const DrawList& list, const GlyphAtlas* atlas) {
             SDL_RenderSetClipRect(renderer_, nullptr);
             clipped = false;
         }
-        SDL_RenderGeometry(renderer_, texture, vertices + b.first, int(b.count), nullptr, 0);
+        SDL_RenderGeometry(renderer_, texture, vertices + b.first, int(b.count),
+                           list.indices.data() + b.indexFirst, int(b.indexCount));
     }
     if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
 }

@@ -284,6 +284,13 @@ TEST_P(MeshLevelTest, EveryLevelStaysWithinTheToleranceOfTheTrueOutline) {
     for (float pixels = 5000; pixels >= 2; pixels *= 0.8f) {
         const auto mesh = a.Mesh(pixels);
         ASSERT_EQ(mesh.size() % 3, 0u);
+        // The indexed form is the same triangles, each corner listed once.
+        const Attachment::Indexed indexed = a.IndexedMesh(pixels);
+        ASSERT_EQ(indexed.indices.size(), mesh.size()) << pixels << " px";
+        for (size_t i = 0; i < mesh.size(); ++i)
+            ASSERT_EQ(indexed.points[indexed.indices[i]], mesh[i]) << pixels << " px, " << i;
+        for (size_t i = 0; i < indexed.points.size(); ++i)
+            for (size_t j = 0; j < i; ++j) ASSERT_FALSE(indexed.points[i] == indexed.points[j]);
         EXPECT_LE(mesh.size(), finer) << pixels << " px: finer than at a bigger size";
         finer = mesh.size();
         if (mesh.size() == a.Mesh().size()) continue;  // as written: not held to the tolerance

@@ -124,13 +124,16 @@ TEST_F(DrawListTest, SkeletonsDrawnBigAreDrawnFromTheirWorldMesh) {
     std::vector<Vertex> world;
     skeleton.BuildWorldMesh(world);
     ASSERT_FALSE(world.empty());
-    ASSERT_EQ(list.vertices.size(), world.size());
+    const std::vector<DrawVertex> drawn = list.Triangles();
+    ASSERT_EQ(drawn.size(), world.size());
     for (size_t i = 0; i < world.size(); ++i) {
         const Vec2 expected = camera->WorldToScreen(world[i].position);
-        ASSERT_NEAR(list.vertices[i].x, expected.x, 0.01f) << i;
-        ASSERT_NEAR(list.vertices[i].y, expected.y, 0.01f) << i;
-        ASSERT_EQ(list.vertices[i].g, 0) << i;  // tinted red
+        ASSERT_NEAR(drawn[i].x, expected.x, 0.01f) << i;
+        ASSERT_NEAR(drawn[i].y, expected.y, 0.01f) << i;
+        ASSERT_EQ(drawn[i].g, 0) << i;  // tinted red
     }
+    // Corners shared by triangles are sent once.
+    EXPECT_LT(list.vertices.size(), drawn.size() / 2);
 }
 
 TEST_F(DrawListTest, SkeletonsDrawnSmallGetFewerTrianglesInTheSamePlace) {
@@ -146,7 +149,7 @@ TEST_F(DrawListTest, SkeletonsDrawnSmallGetFewerTrianglesInTheSamePlace) {
     std::vector<Vertex> world;
     skeleton.BuildWorldMesh(world);
     ASSERT_FALSE(list.vertices.empty());
-    EXPECT_LT(list.vertices.size(), world.size() * 3 / 4);
+    EXPECT_LT(list.Triangles().size(), world.size() * 3 / 4);
     float drawn[4] = {1e9f, 1e9f, -1e9f, -1e9f}, full[4] = {1e9f, 1e9f, -1e9f, -1e9f};
     auto grow = [](float* box, Vec2 p) {
         box[0] = std::min(box[0], p.x), box[1] = std::min(box[1], p.y);
