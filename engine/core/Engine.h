@@ -116,7 +116,6 @@ private:
     void StopRoutine(RoutineHandle handle);
     void Stop(RoutineSlot& slot);
     void StopRoutines(Component& host);
-    void StopRoutinesInTree(SceneObject& root);
     void RunSystems(FramePhase phase);
     void Broadcast(const std::function<void(Component&)>& fn);
     bool WaitDone(RoutineSlot& slot);

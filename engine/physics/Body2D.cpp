@@ -1,15 +1,11 @@
 #include "engine/physics/Body2D.h"
 
-#include <numbers>
-
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Box2DNative.h"
 #include "engine/physics/Collider2D.h"
 
 namespace engine {
 namespace {
-
-constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
 
 b2BodyType ToB2Type(BodyType type) {
     switch (type) {
@@ -112,35 +108,6 @@ void Body2D::MarkSynced() {
     s.synced = Object().Position();
     s.bodyAt = FromB2(AsBody(native_)->GetPosition());
     s.angleAt = AsBody(native_)->GetAngle();
-}
-
-void PhysicsWorld::PullFromObject(BodySync& s) {
-    Vec2 at = s.object->Position();
-    if (at == s.synced) return;
-    b2Body* b = AsBody(s.native);
-    b->SetTransform(ToB2(at), b->GetAngle());
-    if (s.type != BodyType::Static) b->SetAwake(true);
-    s.synced = at;
-    s.bodyAt = FromB2(b->GetPosition());
-    s.Moved();
-}
-
-void PhysicsWorld::PushToObject(BodySync& s) {
-    b2Body* b = AsBody(s.native);
-    Vec2 at = FromB2(b->GetPosition());
-    float angle = b->GetAngle();
-    if (at == s.bodyAt && angle == s.angleAt) return;
-    SceneObject& o = *s.object;
-    o.Position(at);
-    if (angle != s.angleAt) {
-        float parent = o.Parent() ? o.Parent()->Rotation() : 0;
-        o.LocalRotation(angle / kRadiansPerDegree - parent);
-    }
-    s.bodyAt = at;
-    s.angleAt = angle;
-    // Read back: the parent's transform may round, and that must not count as a direct move.
-    s.synced = o.Position();
-    s.Moved();
 }
 
 void Body2D::Type(BodyType type) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/Box2DNative.h"
 
@@ -74,6 +75,35 @@ void PhysicsWorld::Remove(Body2D& body) {
     bodies_[body.slot_].body->slot_ = body.slot_;
     bodies_.pop_back();
     body.slot_ = SIZE_MAX;
+}
+
+void PhysicsWorld::PullFromObject(BodySync& s) {
+    Vec2 at = s.object->Position();
+    if (at == s.synced) return;
+    b2Body* b = AsBody(s.native);
+    b->SetTransform(ToB2(at), b->GetAngle());
+    if (s.type != BodyType::Static) b->SetAwake(true);
+    s.synced = at;
+    s.bodyAt = FromB2(b->GetPosition());
+    s.Moved();
+}
+
+void PhysicsWorld::PushToObject(BodySync& s) {
+    b2Body* b = AsBody(s.native);
+    Vec2 at = FromB2(b->GetPosition());
+    float angle = b->GetAngle();
+    if (at == s.bodyAt && angle == s.angleAt) return;
+    SceneObject& o = *s.object;
+    o.Position(at);
+    if (angle != s.angleAt) {
+        float parent = o.Parent() ? o.Parent()->Rotation() : 0;
+        o.LocalRotation(angle / kRadiansPerDegree - parent);
+    }
+    s.bodyAt = at;
+    s.angleAt = angle;
+    // Read back: the parent's transform may round, and that must not count as a direct move.
+    s.synced = o.Position();
+    s.Moved();
 }
 
 void PhysicsWorld::Step(float deltaTime) {
