@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/DefaultInitAllocator.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -16,9 +17,7 @@ class GlyphAtlas;
 // texture coordinates from 0 to 1 (unused without a texture). The layout is that of the
 // drawing API's own vertex, so a backend hands the list over as it is.
 struct DrawVertex {
-    // Left uninitialised: a frame writes every vertex it makes, and zeroing a million of them
-    // first would cost as much as the writing.
-    DrawVertex() {}
+    DrawVertex() = default;  // left uninitialised: a frame writes every vertex it makes
     DrawVertex(float x_, float y_, uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_, float u_,
                float v_)
         : x(x_), y(y_), r(r_), g(g_), b(b_), a(a_), u(u_), v(v_) {}
@@ -51,8 +50,11 @@ struct DrawBatch {
 struct DrawList {
     Color background = Color::Black();
     int width = 0, height = 0;  // the screen it was made for
-    std::vector<DrawVertex> vertices;
-    std::vector<int32_t> indices;
+    // Made room for and then written in full, frame after frame: not zeroed on the way.
+    template <typename T>
+    using Buffer = std::vector<T, DefaultInitAllocator<T>>;
+    Buffer<DrawVertex> vertices;
+    Buffer<int32_t> indices;
     std::vector<DrawBatch> batches;
 
     void Clear();
