@@ -91,6 +91,7 @@ void BM_BuildFrame(benchmark::State& state) {
     }
     state.counters["drawn"] = double(backend.Builder().RenderersDrawn());
     state.counters["triangles"] = double(backend.LastFrame().TriangleCount());
+    state.counters["vertices"] = double(backend.LastFrame().vertices.size());
     state.counters["batches"] = double(backend.LastFrame().batches.size());
 }
 

@@ -33,14 +33,10 @@ float Skeleton::Bone::WorldRotation() const {
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
     bones_.resize(data_->bones.size());
-    for (size_t i = 0; i < bones_.size(); ++i) {
-        bones_[i].data = &data_->bones[i];
-        bones_[i].parent = data_->bones[i].parent;
-    }
     slots_.resize(data_->slots.size());
+    attachmentNames_.resize(slots_.size());
     setupAttachments_.resize(slots_.size());
     for (size_t i = 0; i < slots_.size(); ++i) {
-        slots_[i].data = &data_->slots[i];
         slots_[i].bone = data_->slots[i].bone;
         setupAttachments_[i] = ResolveAttachment(int(i), data_->slots[i].attachment);
     }
@@ -65,8 +61,8 @@ void Skeleton::SetSkin(std::string_view name) {
                                "'");
     skin_ = skin;
     for (size_t i = 0; i < slots_.size(); ++i) {
-        slots_[i].attachment = ResolveAttachment(int(i), slots_[i].attachmentName);
-        setupAttachments_[i] = ResolveAttachment(int(i), slots_[i].data->attachment);
+        slots_[i].attachment = ResolveAttachment(int(i), attachmentNames_[i]);
+        setupAttachments_[i] = ResolveAttachment(int(i), data_->slots[i].attachment);
     }
 }
 
@@ -79,9 +75,10 @@ const Attachment* Skeleton::ResolveAttachment(int slot, std::string_view name) c
 }
 
 void Skeleton::SetAttachment(Slot& slot, std::string_view attachment) {
-    if (slot.attachmentName == attachment) return;
-    slot.attachmentName = std::string(attachment);
-    slot.attachment = ResolveAttachment(int(&slot - slots_.data()), attachment);
+    std::string& name = attachmentNames_[IndexOf(slot)];
+    if (name == attachment) return;
+    name = std::string(attachment);
+    slot.attachment = ResolveAttachment(int(IndexOf(slot)), attachment);
     attachmentsAtSetup_ = false;
 }
 
@@ -94,22 +91,24 @@ void Skeleton::SetAttachment(std::string_view slot, std::string_view attachment)
 }
 
 void Skeleton::SetBonesToSetupPose() {
-    for (Bone& b : bones_) {
-        b.x = b.data->x;
-        b.y = b.data->y;
-        b.rotation = b.data->rotation;
-        b.scaleX = b.data->scaleX;
-        b.scaleY = b.data->scaleY;
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        Bone& b = bones_[i];
+        const BoneData& setup = data_->bones[i];
+        b.x = setup.x;
+        b.y = setup.y;
+        b.rotation = setup.rotation;
+        b.scaleX = setup.scaleX;
+        b.scaleY = setup.scaleY;
     }
 }
 
 void Skeleton::SetSlotsToSetupPose() {
-    for (Slot& s : slots_) s.color = s.data->color;
+    const auto& setup = data_->slots;
+    for (size_t i = 0; i < slots_.size(); ++i) slots_[i].color = setup[i].color;
     if (attachmentsAtSetup_) return;
     for (size_t i = 0; i < slots_.size(); ++i) {
-        Slot& s = slots_[i];
-        if (s.attachmentName != s.data->attachment) s.attachmentName = s.data->attachment;
-        s.attachment = setupAttachments_[i];
+        if (attachmentNames_[i] != setup[i].attachment) attachmentNames_[i] = setup[i].attachment;
+        slots_[i].attachment = setupAttachments_[i];
     }
     attachmentsAtSetup_ = true;
 }
@@ -122,7 +121,9 @@ void Skeleton::SetToSetupPose() {
 void Skeleton::UpdateWorldTransform() {
     const float skinScale = skin_ ? skin_->scale : 1.0f;
     const float rootA = scaleX * skinScale, rootD = scaleY * skinScale;
-    for (Bone& bone : bones_) {
+    const auto& setup = data_->bones;
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        Bone& bone = bones_[i];
         if (bone.rotation != bone.turnedBy) {
             const float rad = bone.rotation * kDegToRad;
             bone.cos = std::cos(rad);
@@ -133,8 +134,8 @@ void Skeleton::UpdateWorldTransform() {
         const float la = cs * bone.scaleX, lb = -sn * bone.scaleY;
         const float lc = sn * bone.scaleX, ld = cs * bone.scaleY;
         float pa = rootA, pb = 0, pc = 0, pd = rootD, px = 0, py = 0;
-        if (bone.parent >= 0) {
-            const Bone& p = bones_[size_t(bone.parent)];  // parents come first
+        if (const int parent = setup[i].parent; parent >= 0) {
+            const Bone& p = bones_[size_t(parent)];  // parents come first
             pa = p.a, pb = p.b, pc = p.c, pd = p.d, px = p.worldX, py = p.worldY;
         }
         bone.a = pa * la + pb * lc;

@@ -17,9 +17,9 @@ namespace engine {
 // scene object carrying the skeleton places it in the scene.
 class Skeleton {
 public:
+    // The posed values a crowd of skeletons reads and writes every frame, kept small: their
+    // names, parents and setup values stay in the shared SkeletonData, at the same index.
     struct Bone {
-        const BoneData* data = nullptr;
-        int parent = -1;
         float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
         // Skeleton space, set by UpdateWorldTransform: the point p of the bone's space is at
         // (a p.x + b p.y + worldX, c p.x + d p.y + worldY).
@@ -33,13 +33,11 @@ public:
         }
         float WorldRotation() const;  // degrees, of the bone's x axis
     };
-    // What drawing reads comes first. The attachment is changed through SetAttachment.
+    // What drawing reads. The attachment is changed through SetAttachment, which keeps its name.
     struct Slot {
         const Attachment* attachment = nullptr;  // as the current skin resolves the name
         Color color = Color::White();
         int bone = 0;
-        const SlotData* data = nullptr;
-        std::string attachmentName;  // empty for none
     };
 
     explicit Skeleton(std::shared_ptr<const SkeletonData> data);
@@ -52,6 +50,11 @@ public:
     const std::vector<Slot>& Slots() const { return slots_; }
     Bone* FindBone(std::string_view name);
     Slot* FindSlot(std::string_view name);
+    size_t IndexOf(const Slot& slot) const { return size_t(&slot - slots_.data()); }
+    // The name of the attachment the slot shows (empty for none), as last set.
+    const std::string& AttachmentName(const Slot& slot) const {
+        return attachmentNames_[IndexOf(slot)];
+    }
 
     // Dresses the skeleton: attachment names resolve in this skin first, then in "default".
     // KeyNotFoundError naming the skin when the data has none of that name.
@@ -85,6 +88,7 @@ private:
     const Skin* skin_ = nullptr;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;
+    std::vector<std::string> attachmentNames_;  // a slot's, at its index
     // The setup attachments as the current skin resolves them, and whether every slot shows
     // its own: the setup pose, asked for every frame, then only has colours to copy.
     std::vector<const Attachment*> setupAttachments_;

@@ -64,7 +64,7 @@ void Animation::Apply(Skeleton& skeleton, float time, float alpha) const {
     for (const BoneTimeline& t : bones) {
         if (t.keys.empty()) continue;
         Skeleton::Bone& bone = bonesNow[size_t(t.bone)];
-        const BoneData& setup = *bone.data;
+        const BoneData& setup = skeleton.Data().bones[size_t(t.bone)];
         const Vec2 v = Evaluate(t.keys, time);
         switch (t.property) {
             case BoneTimeline::Property::Rotate:
@@ -90,7 +90,8 @@ void Animation::Apply(Skeleton& skeleton, float time, float alpha) const {
     for (const AttachmentTimeline& t : attachments) {
         if (t.keys.empty()) continue;
         Skeleton::Slot& slot = slotsNow[size_t(t.slot)];
-        const std::string* name = &slot.data->attachment;  // the setup one before the first key
+        // The setup one before the first key.
+        const std::string* name = &skeleton.Data().slots[size_t(t.slot)].attachment;
         for (const auto& k : t.keys) {
             if (k.time > time) break;
             name = &k.value;

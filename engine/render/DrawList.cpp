@@ -120,10 +120,7 @@ DrawList::MeshRoom DrawList::AppendMesh(size_t vertexCount, size_t indexCount, D
     const int32_t base = int32_t(batch.count);
     batch.count += uint32_t(vertexCount);
     batch.indexCount += uint32_t(indexCount);
-    vertices.resize(vertices.size() + vertexCount);
-    indices.resize(indices.size() + indexCount);
-    return {vertices.data() + vertices.size() - vertexCount,
-            indices.data() + indices.size() - indexCount, base};
+    return {vertices.Grow(vertexCount), indices.Grow(indexCount), base};
 }
 
 DrawVertex* DrawList::Append(size_t n, DrawTexture texture, const std::optional<ClipRect>& clip) {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/DefaultInitAllocator.h"
 #include "engine/core/Math.h"
+#include "engine/core/RawArray.h"
 
 namespace engine {
 
@@ -50,11 +50,8 @@ struct DrawBatch {
 struct DrawList {
     Color background = Color::Black();
     int width = 0, height = 0;  // the screen it was made for
-    // Made room for and then written in full, frame after frame: not zeroed on the way.
-    template <typename T>
-    using Buffer = std::vector<T, DefaultInitAllocator<T>>;
-    Buffer<DrawVertex> vertices;
-    Buffer<int32_t> indices;
+    RawArray<DrawVertex> vertices;
+    RawArray<int32_t> indices;
     std::vector<DrawBatch> batches;
 
     void Clear();
@@ -75,8 +72,8 @@ struct DrawList {
         if (n == 0 || batches.empty()) return;
         batches.back().count -= uint32_t(n);
         batches.back().indexCount -= uint32_t(n);
-        vertices.resize(vertices.size() - n);
-        indices.resize(indices.size() - n);
+        vertices.Shrink(n);
+        indices.Shrink(n);
     }
     size_t TriangleCount() const { return indices.size() / 3; }
     // Every triangle's three corners in drawing order, for tests and tools.

@@ -345,7 +345,7 @@ TEST(SkeletonTest, SetupPoseRestoresAnAttachmentChangedSinceAndFollowsTheSkin) {
     s.SetSlotsToSetupPose();
     EXPECT_EQ(s.FindSlot("flash")->attachment, nullptr);
     EXPECT_EQ(s.FindSlot("body")->attachment, plainBody);
-    EXPECT_EQ(s.FindSlot("body")->attachmentName, "body");
+    EXPECT_EQ(s.AttachmentName(*s.FindSlot("body")), "body");
     s.SetSkin("red");
     s.SetSlotsToSetupPose();
     EXPECT_NE(s.FindSlot("body")->attachment, plainBody);
