@@ -87,11 +87,11 @@ void BM_BuildFrame(benchmark::State& state) {
     backend.Render(scene.battle.engine);
     for (auto _ : state) {
         scene.Invalidate();
-        benchmark::DoNotOptimize(backend.Render(scene.battle.engine).vertices.data());
+        benchmark::DoNotOptimize(backend.Render(scene.battle.engine).positions.data());
     }
     state.counters["drawn"] = double(backend.Builder().RenderersDrawn());
     state.counters["triangles"] = double(backend.LastFrame().TriangleCount());
-    state.counters["vertices"] = double(backend.LastFrame().vertices.size());
+    state.counters["vertices"] = double(backend.LastFrame().VertexCount());
     state.counters["batches"] = double(backend.LastFrame().batches.size());
 }
 
@@ -101,7 +101,7 @@ void BM_BuildFrameKeptPoses(benchmark::State& state) {
     engine::NullRenderBackend backend(engine::GlyphAtlas::Shared());
     backend.Render(scene.battle.engine);
     for (auto _ : state)
-        benchmark::DoNotOptimize(backend.Render(scene.battle.engine).vertices.data());
+        benchmark::DoNotOptimize(backend.Render(scene.battle.engine).positions.data());
 }
 
 void BM_SoftwareFrame(benchmark::State& state) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -15,6 +17,7 @@
 #include "engine/render/ShapeArt.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/VertexWriting.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
@@ -80,6 +83,12 @@ std::optional<ClipRect> Intersect(const std::optional<ClipRect>& p,
     return ClipRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// Two triangles over the corners base .. base + 3, taken round the quad.
+void WriteQuadIndices(uint16_t* out, uint16_t base) {
+    const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i) out[i] = uint16_t(base + quad[i]);
+}
+
 bool Empty(const std::optional<ClipRect>& clip) {
     return clip && (clip->width <= 0 || clip->height <= 0);
 }
@@ -106,27 +115,53 @@ std::vector<size_t> DrawKey(const SceneObject& object, Engine& engine) {
 }  // namespace
 
 void DrawList::Clear() {
-    vertices.clear();
+    positions.clear();
+    colors.clear();
+    uvs.clear();
     indices.clear();
     batches.clear();
 }
 
-DrawList::MeshRoom DrawList::AppendMesh(size_t vertexCount, size_t indexCount, DrawTexture texture,
-                                        const std::optional<ClipRect>& clip) {
-    if (batches.empty() || batches.back().texture != texture || batches.back().clip != clip)
+DrawList::Room DrawList::AppendMesh(size_t vertexCount, size_t indexCount, DrawTexture texture,
+                                    const std::optional<ClipRect>& clip) {
+    if (vertexCount > kBatchVertices)
+        throw std::length_error("a mesh of " + std::to_string(vertexCount) +
+                                " vertices is more than a draw batch holds");
+    if (batches.empty() || batches.back().texture != texture || batches.back().clip != clip ||
+        batches.back().count + vertexCount > kBatchVertices)
         batches.push_back(
-            {texture, clip, uint32_t(vertices.size()), 0, uint32_t(indices.size()), 0});
+            {texture, clip, uint32_t(positions.size()), 0, uint32_t(indices.size()), 0});
     DrawBatch& batch = batches.back();
-    const int32_t base = int32_t(batch.count);
+    const uint16_t base = uint16_t(batch.count);
     batch.count += uint32_t(vertexCount);
     batch.indexCount += uint32_t(indexCount);
-    return {vertices.Grow(vertexCount), indices.Grow(indexCount), base};
+    return {positions.Grow(vertexCount), colors.Grow(vertexCount), uvs.Grow(vertexCount),
+            indices.Grow(indexCount), base};
 }
 
-DrawVertex* DrawList::Append(size_t n, DrawTexture texture, const std::optional<ClipRect>& clip) {
-    const MeshRoom room = AppendMesh(n, n, texture, clip);
-    for (size_t i = 0; i < n; ++i) room.indices[i] = room.base + int32_t(i);
-    return room.vertices;
+DrawList::Room DrawList::Append(size_t n, DrawTexture texture,
+                                const std::optional<ClipRect>& clip) {
+    const Room room = AppendMesh(n, n, texture, clip);
+    for (size_t i = 0; i < n; ++i) room.indices[i] = uint16_t(room.base + i);
+    return room;
+}
+
+DrawVertex DrawList::Vertex(size_t i) const {
+    const Vec2 p = positions.at(i);
+    const DrawColor c = colors.at(i);
+    // Only textured batches have their coordinates written.
+    auto batch = std::upper_bound(batches.begin(), batches.end(), i,
+                                  [](size_t v, const DrawBatch& b) { return v < b.first; });
+    const bool textured = batch != batches.begin() && (batch - 1)->texture != DrawTexture::None;
+    const Vec2 uv = textured ? uvs.at(i) : Vec2{};
+    return {p.x, p.y, c.r, c.g, c.b, c.a, uv.x, uv.y};
+}
+
+std::vector<DrawVertex> DrawList::Vertices() const {
+    std::vector<DrawVertex> out;
+    out.reserve(VertexCount());
+    for (size_t i = 0; i < VertexCount(); ++i) out.push_back(Vertex(i));
+    return out;
 }
 
 std::vector<DrawVertex> DrawList::Triangles() const {
@@ -134,7 +169,7 @@ std::vector<DrawVertex> DrawList::Triangles() const {
     out.reserve(indices.size());
     for (const DrawBatch& b : batches)
         for (uint32_t i = 0; i < b.indexCount; ++i)
-            out.push_back(vertices[b.first + uint32_t(indices[b.indexFirst + i])]);
+            out.push_back(Vertex(b.first + indices[b.indexFirst + i]));
     return out;
 }
 
@@ -212,7 +247,7 @@ struct FrameBuilder::Impl {
         uint32_t count;
         const uint16_t* indices;
         uint32_t indexCount;
-        DrawVertex colour;
+        DrawColor colour;
     };
 
     std::vector<Entry> entries;
@@ -322,45 +357,52 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
                 const Skeleton& skeleton = e.skeleton->Posed();
                 const Color skeletonTint = Multiply(skeleton.color, tint);
                 const auto& bones = skeleton.Bones();
-                im.pieces.clear();
-                size_t count = 0, indexCount = 0;
+                // One piece a slot at most, written field by field: a piece made whole and
+                // copied in was read back before its parts had landed.
+                if (im.pieces.size() < skeleton.Slots().size())
+                    im.pieces.resize(skeleton.Slots().size());
+                size_t pieceCount = 0, count = 0, indexCount = 0;
                 for (const auto& slot : skeleton.Slots()) {
                     const Attachment* attachment = slot.attachment;
                     if (!attachment) continue;
                     const Color c = Multiply(Multiply(skeletonTint, slot.color), attachment->color);
                     if (c.a <= 0) continue;
                     const auto& bone = bones[size_t(slot.bone)];
-                    const Affine full =
+                    Impl::Piece& piece = im.pieces[pieceCount++];
+                    piece.full =
                         m.Then(Affine{bone.a, bone.c, bone.b, bone.d, bone.worldX, bone.worldY});
+                    const Affine& full = piece.full;
                     const float pixels = std::sqrt(std::max(full.a * full.a + full.b * full.b,
                                                             full.c * full.c + full.d * full.d));
                     const Attachment::Indexed mesh = attachment->IndexedMesh(pixels);
+                    piece.points = mesh.points.data();
+                    piece.count = uint32_t(mesh.points.size());
+                    piece.indices = mesh.indices.data();
+                    piece.indexCount = uint32_t(mesh.indices.size());
                     // The colour is the same for the whole attachment: converted once.
-                    im.pieces.push_back({full, mesh.points.data(), uint32_t(mesh.points.size()),
-                                         mesh.indices.data(), uint32_t(mesh.indices.size()),
-                                         MakeVertex({}, c)});
-                    count += mesh.points.size();
-                    indexCount += mesh.indices.size();
+                    piece.colour = ToDrawColor(c);
+                    count += piece.count;
+                    indexCount += piece.indexCount;
                 }
                 if (indexCount == 0) continue;
                 // Each corner is placed once and shared by its triangles.
-                const DrawList::MeshRoom room =
+                const DrawList::Room room =
                     out.AppendMesh(count, indexCount, DrawTexture::None, std::nullopt);
-                DrawVertex* v = room.vertices;
-                int32_t* index = room.indices;
-                int32_t base = room.base;
-                for (const Impl::Piece& piece : im.pieces) {
+                Vec2* position = room.positions;
+                DrawColor* colour = room.colors;
+                uint16_t* index = room.indices;
+                uint16_t base = room.base;
+                for (size_t k = 0; k < pieceCount; ++k) {
+                    const Impl::Piece& piece = im.pieces[k];
                     const Affine& f = piece.full;
-                    DrawVertex vertex = piece.colour;
-                    for (const Vec2 *p = piece.points, *end = p + piece.count; p != end; ++p) {
-                        vertex.x = f.a * p->x + f.c * p->y + f.tx;
-                        vertex.y = f.b * p->x + f.d * p->y + f.ty;
-                        *v++ = vertex;
-                    }
-                    for (const uint16_t *i = piece.indices, *end = i + piece.indexCount; i != end;
-                         ++i)
-                        *index++ = base + int32_t(*i);
-                    base += int32_t(piece.count);
+                    vertex_writing::Place(piece.points, position, piece.count, f.a, f.b, f.c, f.d,
+                                          f.tx, f.ty);
+                    vertex_writing::Repeat(piece.colour, colour, piece.count);
+                    vertex_writing::Offset(piece.indices, index, piece.indexCount, base);
+                    position += piece.count;
+                    colour += piece.count;
+                    index += piece.indexCount;
+                    base = uint16_t(base + piece.count);
                 }
             } else {
                 const auto* sprite = static_cast<SpriteRenderer*>(e.renderer);
@@ -372,9 +414,12 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
                 const float radius = art.size.Length() / 2 * mf.MaxScale();
                 if (mf.tx < -radius || mf.ty < -radius || mf.tx > W + radius || mf.ty > H + radius)
                     continue;
-                DrawVertex* v = out.Append(art.triangles.size(), DrawTexture::None, std::nullopt);
-                for (const Vertex& src : art.triangles)
-                    *v++ = MakeVertex(mf.Apply(src.position), Multiply(src.color, tint));
+                const DrawList::Room room =
+                    out.Append(art.triangles.size(), DrawTexture::None, std::nullopt);
+                for (size_t k = 0; k < art.triangles.size(); ++k) {
+                    room.positions[k] = mf.Apply(art.triangles[k].position);
+                    room.colors[k] = ToDrawColor(Multiply(art.triangles[k].color, tint));
+                }
             }
             ++renderersDrawn_;
         }
@@ -409,10 +454,13 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
         const Color color = tintOf(image);
         if (color.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
         if (image.sprite().name.empty()) {
-            DrawVertex* v = out.Append(6, DrawTexture::None, clip);
-            const Vec2 a = rect.min(), b{rect.x + rect.width, rect.y}, c = rect.max(),
-                       d{rect.x, rect.y + rect.height};
-            for (Vec2 p : {a, b, c, a, c, d}) *v++ = MakeVertex(p, color);
+            const DrawList::Room room = out.AppendMesh(4, 6, DrawTexture::None, clip);
+            room.positions[0] = rect.min();
+            room.positions[1] = {rect.x + rect.width, rect.y};
+            room.positions[2] = rect.max();
+            room.positions[3] = {rect.x, rect.y + rect.height};
+            std::fill_n(room.colors, 4, ToDrawColor(color));
+            WriteQuadIndices(room.indices, room.base);
             return;
         }
         const SpriteArt& art = image.preserveAspect()
@@ -425,10 +473,12 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
         }
         const Vec2 centre = rect.center();
         const float sx = size.x / art.size.x, sy = size.y / art.size.y;
-        DrawVertex* v = out.Append(art.triangles.size(), DrawTexture::None, clip);
-        for (const Vertex& src : art.triangles)
-            *v++ = MakeVertex({centre.x + src.position.x * sx, centre.y - src.position.y * sy},
-                              Multiply(src.color, color));
+        const DrawList::Room room = out.Append(art.triangles.size(), DrawTexture::None, clip);
+        for (size_t k = 0; k < art.triangles.size(); ++k) {
+            const Vertex& src = art.triangles[k];
+            room.positions[k] = {centre.x + src.position.x * sx, centre.y - src.position.y * sy};
+            room.colors[k] = ToDrawColor(Multiply(src.color, color));
+        }
     };
 
     auto drawText = [&](const Text& text, const RectTransform& rt, const Rect& rect,
@@ -453,18 +503,25 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
             LayoutText(*atlas_, StyleText(text.text(), color, text.richText()), pixelSize, box);
         if (glyphs.empty()) return;
         const float iw = 1.0f / float(atlas_->width()), ih = 1.0f / float(atlas_->height());
-        DrawVertex* v = out.Append(glyphs.size() * 6, DrawTexture::GlyphAtlas, clip);
-        for (const PlacedGlyph& pg : glyphs) {
-            const Glyph& g = pg.glyph;
-            const Vec2 p0{rect.x + pg.topLeft.x * extra, rect.y + pg.topLeft.y * extra};
-            const Vec2 p1 = p0 + Vec2{float(g.width), float(g.height)} * extra;
-            const Vec2 t0{float(g.x) * iw, float(g.y) * ih};
-            const Vec2 t1{float(g.x + g.width) * iw, float(g.y + g.height) * ih};
-            const DrawVertex a = MakeVertex(p0, pg.color, t0);
-            const DrawVertex b = MakeVertex({p1.x, p0.y}, pg.color, {t1.x, t0.y});
-            const DrawVertex c = MakeVertex(p1, pg.color, t1);
-            const DrawVertex d = MakeVertex({p0.x, p1.y}, pg.color, {t0.x, t1.y});
-            *v++ = a, *v++ = b, *v++ = c, *v++ = a, *v++ = c, *v++ = d;
+        // A quad a glyph, four corners and two triangles; a batch holds a bounded number.
+        constexpr size_t kGlyphsAtOnce = DrawList::kBatchVertices / 4;
+        for (size_t first = 0; first < glyphs.size(); first += kGlyphsAtOnce) {
+            const size_t n = std::min(kGlyphsAtOnce, glyphs.size() - first);
+            const DrawList::Room room = out.AppendMesh(n * 4, n * 6, DrawTexture::GlyphAtlas, clip);
+            for (size_t k = 0; k < n; ++k) {
+                const PlacedGlyph& pg = glyphs[first + k];
+                const Glyph& g = pg.glyph;
+                const Vec2 p0{rect.x + pg.topLeft.x * extra, rect.y + pg.topLeft.y * extra};
+                const Vec2 p1 = p0 + Vec2{float(g.width), float(g.height)} * extra;
+                const Vec2 t0{float(g.x) * iw, float(g.y) * ih};
+                const Vec2 t1{float(g.x + g.width) * iw, float(g.y + g.height) * ih};
+                Vec2* p = room.positions + 4 * k;
+                Vec2* t = room.uvs + 4 * k;
+                p[0] = p0, p[1] = {p1.x, p0.y}, p[2] = p1, p[3] = {p0.x, p1.y};
+                t[0] = t0, t[1] = {t1.x, t0.y}, t[2] = t1, t[3] = {t0.x, t1.y};
+                std::fill_n(room.colors + 4 * k, 4, ToDrawColor(pg.color));
+                WriteQuadIndices(room.indices + 6 * k, uint16_t(room.base + 4 * k));
+            }
         }
     };
 

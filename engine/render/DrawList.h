@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,15 +14,22 @@ namespace engine {
 class Engine;
 class GlyphAtlas;
 
-// A corner of a screen-space triangle: pixels from the top-left, y down; an 8-bit colour;
-// texture coordinates from 0 to 1 (unused without a texture). The layout is that of the
-// drawing API's own vertex, so a backend hands the list over as it is.
-struct DrawVertex {
-    DrawVertex() = default;  // left uninitialised: a frame writes every vertex it makes
-    DrawVertex(float x_, float y_, uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_, float u_,
-               float v_)
-        : x(x_), y(y_), r(r_), g(g_), b(b_), a(a_), u(u_), v(v_) {}
+// A vertex's colour: 8-bit channels, in the drawing API's order.
+struct DrawColor {
+    uint8_t r, g, b, a;
+};
 
+// Clamped to 0..1 first (a NaN counts as 0).
+inline uint8_t ColorChannel(float v) {
+    return uint8_t(std::min(1.0f, std::max(0.0f, v)) * 255.0f + 0.5f);
+}
+inline DrawColor ToDrawColor(Color c) {
+    return {ColorChannel(c.r), ColorChannel(c.g), ColorChannel(c.b), ColorChannel(c.a)};
+}
+
+// A corner of a screen-space triangle put together from a draw list's arrays, for tests and
+// tools: pixels from the top-left, y down; the colour; texture coordinates (0 without one).
+struct DrawVertex {
     float x, y;
     uint8_t r, g, b, a;
     float u, v;
@@ -47,53 +55,47 @@ struct DrawBatch {
 };
 
 // One frame's drawing, back to front: the background colour, then batches of triangles.
+// A vertex's attributes sit in three arrays at its index, as the drawing API takes them: its
+// place, its colour, and its texture coordinates (written in textured batches only). Indices
+// are 16 bits, so a batch holds at most kBatchVertices vertices; a longer run of the same
+// texture and clip goes on in a new batch.
 struct DrawList {
+    static constexpr size_t kBatchVertices = 65536;
+
     Color background = Color::Black();
     int width = 0, height = 0;  // the screen it was made for
-    RawArray<DrawVertex> vertices;
-    RawArray<int32_t> indices;
+    RawArray<Vec2> positions;
+    RawArray<DrawColor> colors;
+    RawArray<Vec2> uvs;
+    RawArray<uint16_t> indices;
     std::vector<DrawBatch> batches;
 
     void Clear();
-    // Room for n more vertices under this texture and clip, continuing the last batch when
-    // they match; the caller fills them, three a triangle.
-    DrawVertex* Append(size_t n, DrawTexture texture, const std::optional<ClipRect>& clip);
-    // Room for a mesh of shared corners: `vertexCount` vertices and `indexCount` indices,
-    // which the caller fills counting from `base` (the first new vertex within the batch).
-    struct MeshRoom {
-        DrawVertex* vertices;
-        int32_t* indices;
-        int32_t base;
+    size_t VertexCount() const { return positions.size(); }
+
+    // Room for a mesh of shared corners under this texture and clip: `vertexCount` vertices
+    // and `indexCount` indices, which the caller fills counting from `base` (the first new
+    // vertex within the batch). Continues the last batch when it matches and has room.
+    // std::length_error for more than kBatchVertices vertices at once.
+    struct Room {
+        Vec2* positions;
+        DrawColor* colors;
+        Vec2* uvs;
+        uint16_t* indices;
+        uint16_t base;
     };
-    MeshRoom AppendMesh(size_t vertexCount, size_t indexCount, DrawTexture texture,
-                        const std::optional<ClipRect>& clip);
-    // Gives back the last n vertices of the last Append (room asked for but not used).
-    void Shrink(size_t n) {
-        if (n == 0 || batches.empty()) return;
-        batches.back().count -= uint32_t(n);
-        batches.back().indexCount -= uint32_t(n);
-        vertices.Shrink(n);
-        indices.Shrink(n);
-    }
+    Room AppendMesh(size_t vertexCount, size_t indexCount, DrawTexture texture,
+                    const std::optional<ClipRect>& clip);
+    // Room for n vertices drawn as they come, three a triangle; their indices are filled in.
+    Room Append(size_t n, DrawTexture texture, const std::optional<ClipRect>& clip);
+
     size_t TriangleCount() const { return indices.size() / 3; }
-    // Every triangle's three corners in drawing order, for tests and tools.
+    // For tests and tools: one vertex, every vertex in order, and every triangle's three
+    // corners in drawing order.
+    DrawVertex Vertex(size_t i) const;
+    std::vector<DrawVertex> Vertices() const;
     std::vector<DrawVertex> Triangles() const;
 };
-
-inline uint8_t ColorChannel(float v) {
-    return uint8_t((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f + 0.5f);
-}
-
-inline DrawVertex MakeVertex(Vec2 screen, Color color, Vec2 uv = {}) {
-    return {screen.x,
-            screen.y,
-            ColorChannel(color.r),
-            ColorChannel(color.g),
-            ColorChannel(color.b),
-            ColorChannel(color.a),
-            uv.x,
-            uv.y};
-}
 
 // Builds the draw list of a frame from an engine's scenes, for the present Screen size.
 // The world (through the main camera): every visible renderer, ordered by sorting group order

@@ -84,7 +84,8 @@ void SdlRenderBackend::Draw(const DrawList& list, const GlyphAtlas* atlas) {
     for (const DrawBatch& b : list.batches) needsAtlas |= b.texture == DrawTexture::GlyphAtlas;
     if (needsAtlas && atlas) UploadAtlas(*atlas);
 
-    const auto* vertices = reinterpret_cast<const SDL_Vertex*>(list.vertices.data());
+    static_assert(sizeof(DrawColor) == sizeof(SDL_Color) && sizeof(Vec2) == 2 * sizeof(float));
+    const auto* colors = reinterpret_cast<const SDL_Color*>(list.colors.data());
     bool clipped = false;
     for (const DrawBatch& b : list.batches) {
         SDL_Texture* texture = nullptr;
@@ -100,8 +101,11 @@ void SdlRenderBackend::Draw(const DrawList& list, const GlyphAtlas* atlas) {
             SDL_RenderSetClipRect(renderer_, nullptr);
             clipped = false;
         }
-        SDL_RenderGeometry(renderer_, texture, vertices + b.first, int(b.count),
-                           list.indices.data() + b.indexFirst, int(b.indexCount));
+        // Texture coordinates are only written (and read) where there is a texture.
+        SDL_RenderGeometryRaw(
+            renderer_, texture, &list.positions[b.first].x, sizeof(Vec2), colors + b.first,
+            sizeof(DrawColor), texture ? &list.uvs[b.first].x : nullptr, sizeof(Vec2), int(b.count),
+            list.indices.data() + b.indexFirst, int(b.indexCount), sizeof(uint16_t));
     }
     if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
 }

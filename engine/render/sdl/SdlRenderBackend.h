@@ -15,7 +15,7 @@ namespace engine {
 
 class GlyphAtlas;
 
-// Draws draw lists with an SDL renderer: one SDL_RenderGeometry call a batch, the glyph
+// Draws draw lists with an SDL renderer: one SDL_RenderGeometryRaw call a batch, the glyph
 // atlas as a white texture whose alpha is the coverage, the background as a fill.
 class SdlRenderBackend {
 public:

@@ -46,9 +46,9 @@ protected:
     std::vector<float> DrawnXs() {
         const size_t n = ShapeArt::Get("coin").triangles.size();
         std::vector<float> xs;
-        for (size_t first = 0; first + n <= list.vertices.size(); first += n) {
+        for (size_t first = 0; first + n <= list.VertexCount(); first += n) {
             float sum = 0;
-            for (size_t i = first; i < first + n; ++i) sum += list.vertices[i].x;
+            for (size_t i = first; i < first + n; ++i) sum += list.Vertex(i).x;
             xs.push_back(std::round(camera->ScreenToWorld({sum / float(n), 0}).x * 2) / 2);
         }
         return xs;
@@ -99,14 +99,14 @@ TEST_F(DrawListTest, SpriteVerticesLandWhereTheCameraShowsTheirWorldPoints) {
     sprite.color({1, 0.5f, 1, 1});
     Build();
     const SpriteArt& art = ShapeArt::Get("coin");
-    ASSERT_EQ(list.vertices.size(), art.triangles.size());
+    ASSERT_EQ(list.VertexCount(), art.triangles.size());
     for (size_t i = 0; i < art.triangles.size(); i += 17) {
         Vec2 local = art.triangles[i].position;
         local.x = -local.x;
         const Vec2 expected = camera->WorldToScreen(sprite.Object().TransformPoint(local));
-        EXPECT_NEAR(list.vertices[i].x, expected.x, 0.01f);
-        EXPECT_NEAR(list.vertices[i].y, expected.y, 0.01f);
-        EXPECT_NEAR(list.vertices[i].g, art.triangles[i].color.g * 0.5f * 255, 1.0f);
+        EXPECT_NEAR(list.Vertex(i).x, expected.x, 0.01f);
+        EXPECT_NEAR(list.Vertex(i).y, expected.y, 0.01f);
+        EXPECT_NEAR(list.Vertex(i).g, art.triangles[i].color.g * 0.5f * 255, 1.0f);
     }
 }
 
@@ -133,7 +133,7 @@ TEST_F(DrawListTest, SkeletonsDrawnBigAreDrawnFromTheirWorldMesh) {
         ASSERT_EQ(drawn[i].g, 0) << i;  // tinted red
     }
     // Corners shared by triangles are sent once.
-    EXPECT_LT(list.vertices.size(), drawn.size() / 2);
+    EXPECT_LT(list.VertexCount(), drawn.size() / 2);
 }
 
 TEST_F(DrawListTest, SkeletonsDrawnSmallGetFewerTrianglesInTheSamePlace) {
@@ -148,14 +148,14 @@ TEST_F(DrawListTest, SkeletonsDrawnSmallGetFewerTrianglesInTheSamePlace) {
     Build();
     std::vector<Vertex> world;
     skeleton.BuildWorldMesh(world);
-    ASSERT_FALSE(list.vertices.empty());
+    ASSERT_GT(list.VertexCount(), 0u);
     EXPECT_LT(list.Triangles().size(), world.size() * 3 / 4);
     float drawn[4] = {1e9f, 1e9f, -1e9f, -1e9f}, full[4] = {1e9f, 1e9f, -1e9f, -1e9f};
     auto grow = [](float* box, Vec2 p) {
         box[0] = std::min(box[0], p.x), box[1] = std::min(box[1], p.y);
         box[2] = std::max(box[2], p.x), box[3] = std::max(box[3], p.y);
     };
-    for (const DrawVertex& v : list.vertices) grow(drawn, {v.x, v.y});
+    for (const DrawVertex& v : list.Vertices()) grow(drawn, {v.x, v.y});
     for (const Vertex& v : world) grow(full, camera->WorldToScreen(v.position));
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(drawn[i], full[i], 1.0f) << i;
 }
@@ -198,15 +198,15 @@ TEST_F(DrawListTest, CanvasesStackByOrderAndMasksClipTheirChildren) {
     EXPECT_EQ(list.batches[0].clip->x, int(std::floor(clip.x)));
     EXPECT_EQ(list.batches[0].clip->width,
               int(std::ceil(clip.x + clip.width)) - int(std::floor(clip.x)));
-    EXPECT_EQ(list.vertices[list.batches[0].first].g, 255);
+    EXPECT_EQ(list.Vertex(list.batches[0].first).g, 255);
     EXPECT_FALSE(list.batches[1].clip);
-    EXPECT_EQ(list.vertices[list.batches[1].first].b, 255);
+    EXPECT_EQ(list.Vertex(list.batches[1].first).b, 255);
     // A plain image is its screen rect.
     const Rect r = above.rectTransform()->ScreenRect();
     float minX = 1e9f, maxY = -1e9f;
-    for (uint32_t i = 0; i < 6; ++i) {
-        minX = std::min(minX, list.vertices[list.batches[1].first + i].x);
-        maxY = std::max(maxY, list.vertices[list.batches[1].first + i].y);
+    for (uint32_t i = 0; i < list.batches[1].count; ++i) {
+        minX = std::min(minX, list.Vertex(list.batches[1].first + i).x);
+        maxY = std::max(maxY, list.Vertex(list.batches[1].first + i).y);
     }
     EXPECT_FLOAT_EQ(minX, r.x);
     EXPECT_FLOAT_EQ(maxY, r.y + r.height);
@@ -225,10 +225,10 @@ TEST_F(DrawListTest, APressedButtonTintsItsTargetGraphic) {
     auto& button = MakeButton("button", canvas.Object(), clicks, {0, 0}, {200, 200});
     button.colors.pressedColor = {0.5f, 0.5f, 0.5f, 1};
     Build();
-    EXPECT_EQ(list.vertices.at(0).r, 255);
+    EXPECT_EQ(list.Vertex(0).r, 255);
     Press(ScreenCenterOf(*button.targetGraphic()->rectTransform()));
     Build();
-    EXPECT_EQ(list.vertices.at(0).r, 128);
+    EXPECT_EQ(list.Vertex(0).r, 128);
 }
 
 TEST_F(DrawListTest, TextIsGlyphQuadsFromTheAtlasInsideItsRect) {
@@ -240,9 +240,10 @@ TEST_F(DrawListTest, TextIsGlyphQuadsFromTheAtlasInsideItsRect) {
     Build();
     ASSERT_EQ(list.batches.size(), 1u);
     EXPECT_EQ(list.batches[0].texture, DrawTexture::GlyphAtlas);
-    EXPECT_EQ(list.batches[0].count, 12u * 6);  // 13 letters, the space draws nothing
+    EXPECT_EQ(list.batches[0].count, 12u * 4);  // 13 letters, the space draws nothing
+    EXPECT_EQ(list.batches[0].indexCount, 12u * 6);
     const Rect r = rect.ScreenRect();
-    for (const DrawVertex& v : list.vertices) {
+    for (const DrawVertex& v : list.Vertices()) {
         EXPECT_GE(v.x, r.x);
         EXPECT_LE(v.x, r.x + r.width);
         EXPECT_GE(v.y, r.y);
@@ -251,6 +252,41 @@ TEST_F(DrawListTest, TextIsGlyphQuadsFromTheAtlasInsideItsRect) {
         EXPECT_LE(v.u, 1);
         EXPECT_EQ(v.b, 0);
     }
+}
+
+// Indices are 16 bits: a long run of one texture and clip goes on in a new batch, each batch's
+// indices counted from its own first vertex.
+TEST(DrawListBatchTest, ARunLongerThanABatchHoldsGoesOnInANewBatch) {
+    DrawList list;
+    constexpr size_t kMesh = 1000;  // vertices a mesh, drawn as a fan
+    size_t meshes = 0;
+    while (list.VertexCount() + kMesh <= DrawList::kBatchVertices + 5 * kMesh) {
+        const DrawList::Room room = list.AppendMesh(kMesh, 3 * (kMesh - 2), DrawTexture::None, {});
+        for (size_t k = 0; k < kMesh; ++k) {
+            room.positions[k] = {float(meshes), float(k)};
+            room.colors[k] = {255, 0, 0, 255};
+        }
+        for (size_t t = 0; t + 2 < kMesh; ++t) {
+            room.indices[3 * t] = room.base;
+            room.indices[3 * t + 1] = uint16_t(room.base + t + 1);
+            room.indices[3 * t + 2] = uint16_t(room.base + t + 2);
+        }
+        ++meshes;
+    }
+    ASSERT_EQ(list.batches.size(), 2u);
+    EXPECT_EQ(list.batches[0].count, 65u * kMesh);  // 66 would not fit
+    EXPECT_EQ(list.batches[1].first, list.batches[0].count);
+    // Every triangle's corners are the ones its mesh wrote.
+    const std::vector<DrawVertex> corners = list.Triangles();
+    ASSERT_EQ(corners.size(), meshes * 3 * (kMesh - 2));
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const size_t mesh = i / (3 * (kMesh - 2)), t = i % (3 * (kMesh - 2)) / 3;
+        ASSERT_EQ(corners[i].x, float(mesh)) << i;
+        const float k = i % 3 == 0 ? 0 : float(t + i % 3);
+        ASSERT_EQ(corners[i].y, k) << i;
+    }
+    EXPECT_THROW(list.AppendMesh(DrawList::kBatchVertices + 1, 3, DrawTexture::None, {}),
+                 std::length_error);
 }
 
 TEST(ShapeArtTest, TheGameSpritesHaveArtAndUnknownNamesThePlaceholder) {
