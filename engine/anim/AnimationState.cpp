@@ -4,6 +4,7 @@
 
 #include "engine/anim/Skeleton.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Prefetch.h"
 
 namespace engine {
 namespace {
@@ -55,14 +56,14 @@ TrackEntry& AnimationState::Replace(int track, const Animation* animation, bool 
                                     float mixDuration) {
     if (track < 0) throw IndexOutOfRangeError("animation track " + std::to_string(track));
     if (size_t(track) >= tracks_.size()) tracks_.resize(size_t(track) + 1);
-    auto entry = std::make_unique<TrackEntry>();
-    entry->animation = animation;
-    entry->loop = loop;
-    entry->mixDuration = mixDuration;
+    TrackEntry entry;
+    entry.animation = animation;
+    entry.loop = loop;
+    entry.mixDuration = mixDuration;
     auto& slot = tracks_[size_t(track)];
     if (mixDuration > 0 && slot) {
         slot->from.reset();  // one level of fading is enough
-        entry->from = std::move(slot);
+        entry.from = std::make_unique<TrackEntry>(std::move(*slot));
     }
     slot = std::move(entry);
     return *slot;
@@ -90,7 +91,8 @@ void AnimationState::ClearTracks() {
 
 const TrackEntry* AnimationState::GetCurrent(int track) const {
     if (track < 0 || size_t(track) >= tracks_.size()) return nullptr;
-    return tracks_[size_t(track)].get();
+    const auto& slot = tracks_[size_t(track)];
+    return slot ? &*slot : nullptr;
 }
 
 const std::string& AnimationState::CurrentName(int track) const {
@@ -112,6 +114,10 @@ void AnimationState::Update(float deltaTime) {
     const float dt = deltaTime * timeScale_;
     for (auto& t : tracks_)
         if (t) Advance(*t, dt);
+}
+
+void AnimationState::Prefetch() const {
+    engine::Prefetch(tracks_.data(), tracks_.size() * sizeof(tracks_[0]));
 }
 
 void AnimationState::Apply(Skeleton& skeleton) const {

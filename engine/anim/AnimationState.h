@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,12 +58,15 @@ public:
     void Update(float deltaTime);
     // Poses the skeleton from the setup pose: each track's animation over it, in track order.
     void Apply(Skeleton& skeleton) const;
+    // Asks for the memory Apply reads, ahead of it.
+    void Prefetch() const;
 
 private:
     TrackEntry& Replace(int track, const Animation* animation, bool loop, float mixDuration);
 
     std::shared_ptr<const SkeletonData> data_;
-    std::vector<std::unique_ptr<TrackEntry>> tracks_;
+    // Held in place, not each on the heap: a crowd's poses read them in a row.
+    std::vector<std::optional<TrackEntry>> tracks_;
     float timeScale_ = 1;
     float defaultMix_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -32,6 +33,12 @@ const Skeleton& SkeletonAnimation::Posed() const {
         posed_ = true;
     }
     return skeleton_;
+}
+
+void SkeletonAnimation::Prefetch() const {
+    engine::Prefetch(skeleton_.Slots().data(), skeleton_.Slots().size() * sizeof(Skeleton::Slot));
+    engine::Prefetch(skeleton_.Bones().data(), skeleton_.Bones().size() * sizeof(Skeleton::Bone));
+    state_.Prefetch();
 }
 
 void SkeletonAnimation::Advance(float deltaTime) {

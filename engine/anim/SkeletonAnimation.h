@@ -41,6 +41,9 @@ public:
     void Refresh();
     // Advances the state by deltaTime seconds and poses the skeleton.
     void Advance(float deltaTime);
+    // Asks for the memory posing and drawing the skeleton read (its bones, slots and tracks)
+    // ahead of them: a crowd is posed and drawn in a row.
+    void Prefetch() const;
     // Marks the pose as behind the state: it is brought up to date when drawn or asked for,
     // so skeletons nobody looks at (a headless run) cost only their clocks.
     void Invalidate() { posed_ = false; }

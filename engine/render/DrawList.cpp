@@ -11,6 +11,7 @@
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
@@ -57,14 +58,6 @@ Affine LocalAffine(const SceneObject& o) {
     float cs = 1, sn = 0;
     if (r != 0) cs = std::cos(r * kDegToRad), sn = std::sin(r * kDegToRad);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
-}
-
-// A crowded frame walks thousands of objects and skeletons scattered over the heap; asking
-// for the next ones early lets their memory arrive while the present one is worked on.
-constexpr size_t kLine = 64;
-inline void Prefetch(const void* p, size_t bytes) {
-    const char* c = static_cast<const char*>(p);
-    for (size_t at = 0; at < bytes; at += kLine) __builtin_prefetch(c + at);
 }
 
 std::optional<ClipRect> ClipOf(const Rect& r) {
@@ -260,7 +253,7 @@ struct FrameBuilder::Impl {
         if (!o.ActiveSelf() || o.Destroying()) return;
         const Affine world = parent.Then(LocalAffine(o));
         const auto& components = o.Components();
-        for (const auto& c : components) Prefetch(c.get(), 2 * kLine);
+        for (const auto& c : components) Prefetch(c.get(), 2 * kCacheLine);
         for (const auto& c : components)
             if (roles.Of(*c) == Role::Group) {
                 group = {static_cast<SortingGroup*>(c.get())->sortingOrder(), seq++, true};
@@ -337,11 +330,7 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
             // slots and bones.
             if (i + 8 < n) Prefetch(im.entries[i + 8].renderer, sizeof(SkeletonAnimation));
             if (i + 4 < n)
-                if (const SkeletonAnimation* next = im.entries[i + 4].skeleton) {
-                    const Skeleton& s = next->skeleton();
-                    Prefetch(s.Slots().data(), s.Slots().size() * sizeof(Skeleton::Slot));
-                    Prefetch(s.Bones().data(), s.Bones().size() * sizeof(Skeleton::Bone));
-                }
+                if (const SkeletonAnimation* next = im.entries[i + 4].skeleton) next->Prefetch();
             const auto& e = im.entries[i];
             const Affine m = view.Then(e.world);
             const Color tint = e.tint;
