@@ -158,7 +158,7 @@ void Attachment::MakeLevels() const {
             if (i == corners_.size()) corners_.push_back(p);
             indices_.push_back(uint16_t(i - cornersFirst));
         }
-        levels_.push_back({upTo, uint32_t(points_.size()), uint32_t(triangles.size()),
+        levels_.push_back({upTo * upTo, uint32_t(points_.size()), uint32_t(triangles.size()),
                            uint32_t(cornersFirst), uint32_t(corners_.size() - cornersFirst)});
         points_.insert(points_.end(), triangles.begin(), triangles.end());
     };

@@ -58,7 +58,7 @@ struct Attachment {
     // kCurveTolerance of the curve; never finer than as written. The levels are made on first
     // use.
     std::span<const Vec2> Mesh(float pixels) const {
-        const Level& l = LevelFor(pixels);
+        const Level& l = LevelFor(pixels * pixels);
         return {points_.data() + l.first, l.count};
     }
     // The same mesh with each corner once: its points, and three indices into them a
@@ -67,22 +67,24 @@ struct Attachment {
         std::span<const Vec2> points;
         std::span<const uint16_t> indices;
     };
-    Indexed IndexedMesh(float pixels) const {
-        const Level& l = LevelFor(pixels);
+    Indexed IndexedMesh(float pixels) const { return IndexedMeshSquared(pixels * pixels); }
+    // The same from the square of `pixels`, which a drawing loop has without a square root.
+    Indexed IndexedMeshSquared(float pixelsSquared) const {
+        const Level& l = LevelFor(pixelsSquared);
         return {{corners_.data() + l.cornersFirst, l.cornersCount},
                 {indices_.data() + l.first, l.count}};
     }
 
 private:
     struct Level {
-        float upTo;                           // pixels per unit
+        float upToSquared;                    // pixels per unit, squared
         uint32_t first, count;                // triangles' points, and as many indices
         uint32_t cornersFirst, cornersCount;  // the distinct points
     };
-    const Level& LevelFor(float pixels) const {
+    const Level& LevelFor(float pixelsSquared) const {
         if (levels_.empty()) MakeLevels();
         const Level* l = levels_.data();
-        while (pixels > l->upTo) ++l;  // the last level goes up to infinity
+        while (pixelsSquared > l->upToSquared) ++l;  // the last level goes up to infinity
         return *l;
     }
     void MakeLevels() const;

@@ -354,22 +354,23 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
                 for (const auto& slot : skeleton.Slots()) {
                     const Attachment* attachment = slot.attachment;
                     if (!attachment) continue;
-                    const Color c = Multiply(Multiply(skeletonTint, slot.color), attachment->color);
-                    if (c.a <= 0) continue;
+                    const vertex_writing::Float4 c = vertex_writing::Lanes(skeletonTint) *
+                                                     vertex_writing::Lanes(slot.color) *
+                                                     vertex_writing::Lanes(attachment->color);
+                    if (c[3] <= 0) continue;
                     const auto& bone = bones[size_t(slot.bone)];
                     Impl::Piece& piece = im.pieces[pieceCount++];
                     piece.full =
                         m.Then(Affine{bone.a, bone.c, bone.b, bone.d, bone.worldX, bone.worldY});
                     const Affine& full = piece.full;
-                    const float pixels = std::sqrt(std::max(full.a * full.a + full.b * full.b,
-                                                            full.c * full.c + full.d * full.d));
-                    const Attachment::Indexed mesh = attachment->IndexedMesh(pixels);
+                    const Attachment::Indexed mesh = attachment->IndexedMeshSquared(std::max(
+                        full.a * full.a + full.b * full.b, full.c * full.c + full.d * full.d));
                     piece.points = mesh.points.data();
                     piece.count = uint32_t(mesh.points.size());
                     piece.indices = mesh.indices.data();
                     piece.indexCount = uint32_t(mesh.indices.size());
                     // The colour is the same for the whole attachment: converted once.
-                    piece.colour = ToDrawColor(c);
+                    piece.colour = vertex_writing::ToBytes<DrawColor>(c);
                     count += piece.count;
                     indexCount += piece.indexCount;
                 }

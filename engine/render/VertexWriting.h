@@ -13,6 +13,25 @@ namespace engine::vertex_writing {
 using Float4 = float __attribute__((vector_size(16)));
 using Uint16x8 = uint16_t __attribute__((vector_size(16)));
 using Uint32x4 = uint32_t __attribute__((vector_size(16)));
+using Int32x4 = int32_t __attribute__((vector_size(16)));
+
+inline Float4 Lanes(const Color& c) {
+    static_assert(sizeof(Color) == sizeof(Float4));
+    Float4 v;
+    std::memcpy(&v, &c, sizeof v);
+    return v;
+}
+
+// The colour's channels as bytes, each clamped to 0..1 first (a NaN counts as 0); the same as
+// ColorChannel on each, four at once.
+template <typename Bytes>
+inline Bytes ToBytes(Float4 v) {
+    const Float4 zero{}, one{1, 1, 1, 1};
+    v = Float4(Int32x4(v) & (v > zero));                                 // below 0 or NaN: 0
+    v = Float4((Int32x4(v) & (v < one)) | (Int32x4(one) & ~(v < one)));  // above 1: 1
+    const Int32x4 i = __builtin_convertvector(v * 255.0f + 0.5f, Int32x4);
+    return {uint8_t(i[0]), uint8_t(i[1]), uint8_t(i[2]), uint8_t(i[3])};
+}
 
 // out[k] = (a x + c y + tx, b x + d y + ty) for each point (x, y) of `in`.
 inline void Place(const Vec2* in, Vec2* out, uint32_t n, float a, float b, float c, float d,
