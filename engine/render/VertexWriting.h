@@ -45,7 +45,7 @@ inline void Place(const Vec2* in, Vec2* out, uint32_t n, float a, float b, float
         const Float4 xs = __builtin_shufflevector(p, p, 0, 0, 2, 2);
         const Float4 ys = __builtin_shufflevector(p, p, 1, 1, 3, 3);
         const Float4 placed = xs * ab + ys * cd + t;
-        std::memcpy(out + k, &placed, sizeof placed);
+        std::memcpy(static_cast<void*>(out + k), &placed, sizeof placed);
     }
     for (; k < n; ++k) out[k] = {a * in[k].x + c * in[k].y + tx, b * in[k].x + d * in[k].y + ty};
 }
