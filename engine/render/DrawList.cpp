@@ -76,6 +76,18 @@ std::optional<ClipRect> Intersect(const std::optional<ClipRect>& p,
     return ClipRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// Appends n corners drawn as they come, three a triangle, in parts a batch holds; for each
+// part, write(room, first, count) fills corners first .. first + count - 1.
+template <typename Write>
+void AppendTriangles(DrawList& out, size_t n, DrawTexture texture,
+                     const std::optional<ClipRect>& clip, Write write) {
+    constexpr size_t kPart = DrawList::kBatchVertices / 3 * 3;
+    for (size_t first = 0; first < n; first += kPart) {
+        const size_t count = std::min(kPart, n - first);
+        write(out.Append(count, texture, clip), first, count);
+    }
+}
+
 // Two triangles over the corners base .. base + 3, taken round the quad.
 void WriteQuadIndices(uint16_t* out, uint16_t base) {
     const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
@@ -350,7 +362,7 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
                 // copied in was read back before its parts had landed.
                 if (im.pieces.size() < skeleton.Slots().size())
                     im.pieces.resize(skeleton.Slots().size());
-                size_t pieceCount = 0, count = 0, indexCount = 0;
+                size_t pieceCount = 0, indexCount = 0;
                 for (const auto& slot : skeleton.Slots()) {
                     const Attachment* attachment = slot.attachment;
                     if (!attachment) continue;
@@ -371,28 +383,38 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
                     piece.indexCount = uint32_t(mesh.indices.size());
                     // The colour is the same for the whole attachment: converted once.
                     piece.colour = vertex_writing::ToBytes<DrawColor>(c);
-                    count += piece.count;
                     indexCount += piece.indexCount;
                 }
                 if (indexCount == 0) continue;
-                // Each corner is placed once and shared by its triangles.
-                const DrawList::Room room =
-                    out.AppendMesh(count, indexCount, DrawTexture::None, std::nullopt);
-                Vec2* position = room.positions;
-                DrawColor* colour = room.colors;
-                uint16_t* index = room.indices;
-                uint16_t base = room.base;
-                for (size_t k = 0; k < pieceCount; ++k) {
-                    const Impl::Piece& piece = im.pieces[k];
-                    const Affine& f = piece.full;
-                    vertex_writing::Place(piece.points, position, piece.count, f.a, f.b, f.c, f.d,
-                                          f.tx, f.ty);
-                    vertex_writing::Repeat(piece.colour, colour, piece.count);
-                    vertex_writing::Offset(piece.indices, index, piece.indexCount, base);
-                    position += piece.count;
-                    colour += piece.count;
-                    index += piece.indexCount;
-                    base = uint16_t(base + piece.count);
+                // Each corner is placed once and shared by its triangles. A skeleton goes out
+                // as one mesh, or in runs of attachments a batch holds should it have more
+                // corners than that (an attachment alone never has: its indices are 16 bits).
+                for (size_t first = 0, last = 0; first < pieceCount; first = last) {
+                    size_t runCount = 0, runIndexCount = 0;
+                    for (last = first; last < pieceCount &&
+                                       runCount + im.pieces[last].count <= DrawList::kBatchVertices;
+                         ++last) {
+                        runCount += im.pieces[last].count;
+                        runIndexCount += im.pieces[last].indexCount;
+                    }
+                    const DrawList::Room room =
+                        out.AppendMesh(runCount, runIndexCount, DrawTexture::None, std::nullopt);
+                    Vec2* position = room.positions;
+                    DrawColor* colour = room.colors;
+                    uint16_t* index = room.indices;
+                    uint16_t base = room.base;
+                    for (size_t k = first; k < last; ++k) {
+                        const Impl::Piece& piece = im.pieces[k];
+                        const Affine& f = piece.full;
+                        vertex_writing::Place(piece.points, position, piece.count, f.a, f.b, f.c,
+                                              f.d, f.tx, f.ty);
+                        vertex_writing::Repeat(piece.colour, colour, piece.count);
+                        vertex_writing::Offset(piece.indices, index, piece.indexCount, base);
+                        position += piece.count;
+                        colour += piece.count;
+                        index += piece.indexCount;
+                        base = uint16_t(base + piece.count);
+                    }
                 }
             } else {
                 const auto* sprite = static_cast<SpriteRenderer*>(e.renderer);
@@ -404,12 +426,14 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
                 const float radius = art.size.Length() / 2 * mf.MaxScale();
                 if (mf.tx < -radius || mf.ty < -radius || mf.tx > W + radius || mf.ty > H + radius)
                     continue;
-                const DrawList::Room room =
-                    out.Append(art.triangles.size(), DrawTexture::None, std::nullopt);
-                for (size_t k = 0; k < art.triangles.size(); ++k) {
-                    room.positions[k] = mf.Apply(art.triangles[k].position);
-                    room.colors[k] = ToDrawColor(Multiply(art.triangles[k].color, tint));
-                }
+                AppendTriangles(out, art.triangles.size(), DrawTexture::None, std::nullopt,
+                                [&](const DrawList::Room& room, size_t first, size_t n) {
+                                    for (size_t k = 0; k < n; ++k) {
+                                        const Vertex& src = art.triangles[first + k];
+                                        room.positions[k] = mf.Apply(src.position);
+                                        room.colors[k] = ToDrawColor(Multiply(src.color, tint));
+                                    }
+                                });
             }
             ++renderersDrawn_;
         }
@@ -463,12 +487,15 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
         }
         const Vec2 centre = rect.center();
         const float sx = size.x / art.size.x, sy = size.y / art.size.y;
-        const DrawList::Room room = out.Append(art.triangles.size(), DrawTexture::None, clip);
-        for (size_t k = 0; k < art.triangles.size(); ++k) {
-            const Vertex& src = art.triangles[k];
-            room.positions[k] = {centre.x + src.position.x * sx, centre.y - src.position.y * sy};
-            room.colors[k] = ToDrawColor(Multiply(src.color, color));
-        }
+        AppendTriangles(out, art.triangles.size(), DrawTexture::None, clip,
+                        [&](const DrawList::Room& room, size_t first, size_t n) {
+                            for (size_t k = 0; k < n; ++k) {
+                                const Vertex& src = art.triangles[first + k];
+                                room.positions[k] = {centre.x + src.position.x * sx,
+                                                     centre.y - src.position.y * sy};
+                                room.colors[k] = ToDrawColor(Multiply(src.color, color));
+                            }
+                        });
     };
 
     auto drawText = [&](const Text& text, const RectTransform& rt, const Rect& rect,

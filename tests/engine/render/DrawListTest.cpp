@@ -136,6 +136,36 @@ TEST_F(DrawListTest, SkeletonsDrawnBigAreDrawnFromTheirWorldMesh) {
     EXPECT_LT(list.VertexCount(), drawn.size() / 2);
 }
 
+// A skeleton with more corners than a batch holds goes out in runs of whole attachments.
+TEST_F(DrawListTest, ASkeletonBeyondABatchIsDrawnWholeAcrossBatches) {
+    camera->orthographicSize = 0.05f;  // close up: every circle as written, 257 corners each
+    std::string slots, attachments;
+    constexpr int kSlots = 270;  // some 69,000 corners
+    for (int i = 0; i < kSlots; ++i) {
+        const std::string name = "s" + std::to_string(i);
+        slots += std::string(i ? "," : "") + R"({"name": ")" + name +
+                 R"(", "bone": "root", "attachment": "c"})";
+        attachments += std::string(i ? "," : "") + "\"" + name +
+                       R"(": {"c": {"type": "circle", "radius": 1, "segments": 256}})";
+    }
+    const std::string json = R"({"version": 1, "name": "many", "bones": [{"name": "root"}],
+        "slots": [)" + slots +
+                             R"(], "skins": {"default": {"attachments": {)" + attachments + "}}}}";
+    auto& o = Make("many");
+    o.LocalPosition({10, 20});
+    o.AddComponent<SkeletonAnimation>(SkeletonData::Parse(json, "many.json"));
+    Build();
+    ASSERT_EQ(list.batches.size(), 2u);
+    for (const DrawBatch& b : list.batches) EXPECT_LE(b.count, DrawList::kBatchVertices);
+    const std::vector<DrawVertex> corners = list.Triangles();
+    EXPECT_EQ(corners.size(), size_t(kSlots) * 256 * 3);
+    // Every corner lies on its unit circle round the object: no index points astray.
+    const Vec2 centre = camera->WorldToScreen({10, 20});
+    const float radius = camera->WorldToScreen({11, 20}).x - centre.x;
+    for (const DrawVertex& v : corners)
+        ASSERT_LE((Vec2{v.x, v.y} - centre).Length(), radius + 0.01f);
+}
+
 TEST_F(DrawListTest, SkeletonsDrawnSmallGetFewerTrianglesInTheSamePlace) {
     // A crowd's view: about 100 pixels to the unit, so a unit stands some 50 pixels tall.
     camera->orthographicSize = 9.6f;
