@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -26,8 +27,16 @@ public:
         }
         return *this;
     }
-    RawArray(RawArray&&) noexcept = default;
-    RawArray& operator=(RawArray&&) noexcept = default;
+    // A moved-from array is empty.
+    RawArray(RawArray&& other) noexcept { *this = std::move(other); }
+    RawArray& operator=(RawArray&& other) noexcept {
+        if (this != &other) {
+            items_ = std::move(other.items_);
+            size_ = std::exchange(other.size_, 0);
+            capacity_ = std::exchange(other.capacity_, 0);
+        }
+        return *this;
+    }
 
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }

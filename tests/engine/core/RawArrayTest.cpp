@@ -20,6 +20,13 @@ TEST(RawArrayTest, KeepsWhatWasWrittenAcrossGrowthAndCopies) {
     EXPECT_EQ(copy[0], 0);
     EXPECT_EQ(copy.size(), 1003u);
 
+    RawArray<int> moved = std::move(copy);
+    EXPECT_EQ(moved.size(), 1003u);
+    EXPECT_EQ(moved[1002], -3);
+    EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): a moved-from array is empty
+    *copy.Grow(1) = 5;
+    EXPECT_EQ(copy[0], 5);
+
     a.Shrink(3);
     EXPECT_EQ(a.size(), 1000u);
     a.Shrink(5000);
