@@ -101,7 +101,7 @@ std::vector<Vec2> RoundedRectOutline(Vec2 size, float cornerRadius, int segments
     for (int corner = 0; corner < 4; ++corner)
         for (int s = 0; s <= segments; ++s) {
             float deg = start[corner] + 90.0f * float(s) / float(segments);
-            float rad = deg * 3.14159265358979f / 180.0f;
+            float rad = deg * kRadiansPerDegree;
             out.push_back(centres[corner] + Vec2{std::cos(rad), std::sin(rad)} * r);
         }
     return out;
@@ -117,11 +117,11 @@ std::vector<Vec2> RoundedRectCutOutline(Vec2 size, float cornerRadius, int point
         {hw - r, -hh + r}, {hw - r, hh - r}, {-hw + r, hh - r}, {-hw + r, -hh + r}};
     const float start[4] = {-90, 0, 90, 180};
     const float step = 90.0f / float(points);
-    const float reach = r / std::cos(step * 0.5f * 3.14159265358979f / 180.0f);
+    const float reach = r / std::cos(step * 0.5f * kRadiansPerDegree);
     for (int corner = 0; corner < 4; ++corner)
         for (int s = 0; s < points; ++s) {
             float deg = start[corner] + step * (float(s) + 0.5f);
-            float rad = deg * 3.14159265358979f / 180.0f;
+            float rad = deg * kRadiansPerDegree;
             out.push_back(centres[corner] + Vec2{std::cos(rad), std::sin(rad)} * reach);
         }
     return out;

@@ -10,8 +10,6 @@
 namespace engine {
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-
 Color Multiply(Color p, Color q) {
     return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a};
 }
@@ -28,7 +26,7 @@ void Fan(const std::vector<Vec2>& outline, std::vector<Vec2>& out) {
 }  // namespace
 
 float Skeleton::Bone::WorldRotation() const {
-    return std::atan2(c, a) / kDegToRad;
+    return std::atan2(c, a) / kRadiansPerDegree;
 }
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
@@ -125,7 +123,7 @@ void Skeleton::UpdateWorldTransform() {
     for (size_t i = 0; i < bones_.size(); ++i) {
         Bone& bone = bones_[i];
         if (bone.rotation != bone.turnedBy) {
-            const float rad = bone.rotation * kDegToRad;
+            const float rad = bone.rotation * kRadiansPerDegree;
             bone.cos = std::cos(rad);
             bone.sin = std::sin(rad);
             bone.turnedBy = bone.rotation;
@@ -148,7 +146,6 @@ void Skeleton::UpdateWorldTransform() {
 }
 
 void Attachment::MakeLevels() const {
-    constexpr float kPi = 3.14159265358979f;
     constexpr float kEndless = std::numeric_limits<float>::infinity();
     auto level = [&](float upTo, const std::vector<Vec2>& triangles) {
         const size_t cornersFirst = corners_.size();
@@ -198,7 +195,7 @@ void Attachment::MakeLevels() const {
             break;
         }
         case Type::RoundedRect: {
-            const float rad = rotation * kDegToRad, cs = std::cos(rad), sn = std::sin(rad);
+            const float rad = rotation * kRadiansPerDegree, cs = std::cos(rad), sn = std::sin(rad);
             auto place = [&](std::vector<Vec2> outline) {
                 for (Vec2& p : outline) p = centre + Vec2{cs * p.x - sn * p.y, sn * p.x + cs * p.y};
                 return outline;

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <numbers>
+
 #include <cmath>
 
 namespace engine {
+
+inline constexpr float kPi = std::numbers::pi_v<float>;
+inline constexpr float kRadiansPerDegree = kPi / 180;
 
 struct Vec2 {
     float x = 0;

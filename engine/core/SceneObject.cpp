@@ -9,11 +9,9 @@
 namespace engine {
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-
 Vec2 Rotate(Vec2 v, float degrees) {
     if (degrees == 0) return v;
-    float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
+    float c = std::cos(degrees * kRadiansPerDegree), s = std::sin(degrees * kRadiansPerDegree);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 

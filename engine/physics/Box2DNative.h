@@ -4,8 +4,6 @@
 
 #include <box2d/box2d.h>
 
-#include <numbers>
-
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -16,7 +14,6 @@ namespace engine {
 // in metres of an eighth of a unit. Positions, velocities and lengths cross here; directions
 // and fractions do not.
 inline constexpr float kMetresPerUnit = 8.0f;
-inline constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
 inline b2Vec2 ToB2(Vec2 v) {
     return {v.x * kMetresPerUnit, v.y * kMetresPerUnit};
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Body2D.h"
@@ -117,7 +116,7 @@ namespace {
 // Where a collider outside the world would be: at its object.
 b2Transform TransformOf(const Collider2D& c) {
     b2Transform xf;
-    xf.Set(ToB2(c.Object().Position()), c.Object().Rotation() * std::numbers::pi_v<float> / 180);
+    xf.Set(ToB2(c.Object().Position()), c.Object().Rotation() * kRadiansPerDegree);
     return xf;
 }
 

@@ -31,8 +31,6 @@
 namespace engine {
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-
 Color Multiply(Color p, Color q) {
     return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a};
 }
@@ -56,7 +54,7 @@ Affine LocalAffine(const SceneObject& o) {
     const Vec2 s = o.LocalScale(), t = o.LocalPosition();
     const float r = o.LocalRotation();
     float cs = 1, sn = 0;
-    if (r != 0) cs = std::cos(r * kDegToRad), sn = std::sin(r * kDegToRad);
+    if (r != 0) cs = std::cos(r * kRadiansPerDegree), sn = std::sin(r * kRadiansPerDegree);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
 }
 

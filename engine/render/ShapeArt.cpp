@@ -15,8 +15,6 @@
 namespace engine {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 constexpr Color Hex(uint32_t rgb, float a = 1) {
     return {float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f,
             float(rgb & 0xFF) / 255.0f, a};
