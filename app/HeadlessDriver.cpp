@@ -2,6 +2,7 @@
 
 #include "app/Drivers.h"
 #include "engine/core/FixedStepDriver.h"
+#include "engine/input/Screen.h"
 #include "engine/render/null/NullRenderBackend.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/text/GlyphAtlas.h"
@@ -9,10 +10,13 @@
 namespace app {
 
 uint64_t RunHeadless(engine::Engine& engine, const Options& options) {
+    // The interface lays itself out for the screen, so the whole run sees the size asked for.
+    const auto [width, height] = options.size.value_or(std::pair<int, int>{720, 1280});
+    engine::Screen::SetSize(width, height);
     engine::FixedStepDriver driver(engine);
     const uint64_t frames = driver.Run({options.frames, options.seconds});
     if (options.screenshot) {
-        if (!engine::WriteOffscreenScreenshot(engine, *options.screenshot))
+        if (!engine::WriteOffscreenScreenshot(engine, *options.screenshot, width, height))
             std::fprintf(stderr, "portal-horde: no screenshot written to '%s'\n",
                          options.screenshot->c_str());
     } else {

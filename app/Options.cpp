@@ -26,6 +26,15 @@ std::optional<uint64_t> ParseCount(const std::string& text) {
     return v;
 }
 
+// "WxH", each side 64 to 8192 pixels.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    auto w = ParseCount(text.substr(0, x)), h = ParseCount(text.substr(x + 1));
+    if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) return std::nullopt;
+    return std::pair<int, int>{int(*w), int(*h)};
+}
+
 }  // namespace
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -71,6 +80,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return fail("option --language needs RU, EN or TR");
             o.language = Vorn::ParseLanguage(v);
             if (!o.language) return fail("option --language: '" + v + "' is not RU, EN or TR");
+        } else if (a == "--size") {
+            if (!value(v)) return fail("option --size needs WIDTHxHEIGHT in pixels");
+            o.size = ParseSize(v);
+            if (!o.size) return fail("option --size: '" + v + "' is not WIDTHxHEIGHT (64 to 8192)");
         } else if (a == "--summary") {
             if (!value(v) || v.empty()) return fail("option --summary needs a file name or -");
             o.summary = v;
@@ -91,9 +104,11 @@ std::string UsageText() {
            "  --print-save       print the stored save text and exit\n"
            "  --summary FILE     write a one-line JSON summary at exit (- for standard output)\n"
            "  --test-version     run as a test version (developer tools)\n"
-           "  --language L       play in RU, EN or TR (default: the last choice, else the system's)\n"
+           "  --language L       play in RU, EN or TR (default: the last choice, else the "
+           "system's)\n"
            "  --autoplay         let the bot play, through the interface\n"
            "  --screenshot FILE  write a PNG of what the game shows at exit\n"
+           "  --size WxH         the screen (or window) size in pixels, e.g. 1280x720\n"
            "  --help             show this text\n";
 }
 

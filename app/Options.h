@@ -22,6 +22,9 @@ struct Options {
     bool testVersion = false;
     bool autoplay = false;
     std::optional<std::string> screenshot;  // a PNG of what the game shows at exit
+    // --size WxH: the screen in pixels (headless: the whole run and its screenshot; with a
+    // window: the window's size)
+    std::optional<std::pair<int, int>> size;
     std::optional<Vorn::Language> language;  // --language RU|EN|TR
     bool help = false;
 };

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <tuple>
 
 #include "app/Drivers.h"
 #include "engine/audio/AudioBackend.h"
@@ -13,7 +14,9 @@
 namespace app {
 
 std::optional<uint64_t> RunWindowed(engine::Engine& engine, const Options& options) {
-    auto window = engine::SdlWindow::Open();
+    engine::WindowSettings windowSettings;
+    if (options.size) std::tie(windowSettings.width, windowSettings.height) = *options.size;
+    auto window = engine::SdlWindow::Open(windowSettings);
     if (!window) return std::nullopt;
     // Sound where there is a device; the silent backend stays otherwise.
     auto audio = engine::SdlAudioBackend::Open();

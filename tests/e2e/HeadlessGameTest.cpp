@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 
 #include "engine/platform/PrefsStore.h"
@@ -99,7 +100,10 @@ TEST_F(HeadlessGameTest, BadOptionsNameThemselvesAndExitWithTwo) {
                                            {{"--frames", "-3"}, "--frames"},
                                            {{"--seed", "1.5"}, "--seed"},
                                            {{"--data-dir"}, "--data-dir"},
-                                           {{"--language", "DE"}, "--language"}}) {
+                                           {{"--language", "DE"}, "--language"},
+                                           {{"--size", "800"}, "--size"},
+                                           {{"--size", "10x10"}, "--size"},
+                                           {{"--size", "1280x"}, "--size"}}) {
         auto r = Game(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.named;
         EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
@@ -126,7 +130,7 @@ TEST_F(HeadlessGameTest, HelpListsTheOptions) {
     EXPECT_EQ(r.exitCode, 0);
     for (const char* o :
          {"--headless", "--seconds", "--frames", "--seed", "--data-dir", "--print-save",
-          "--summary", "--test-version", "--autoplay", "--language", "--screenshot"})
+          "--summary", "--test-version", "--autoplay", "--language", "--screenshot", "--size"})
         EXPECT_NE(r.out.find(o), std::string::npos) << o;
 }
 
@@ -164,5 +168,29 @@ TEST_F(HeadlessGameTest, BotClearsAWorldAndTheNextRunResumesWhereItStopped) {
         ASSERT_TRUE(std::regex_search(saved[0], a, r)) << key;
         ASSERT_TRUE(std::regex_search(after[0], b, r)) << key;
         EXPECT_EQ(a[2], b[2]) << key << " keeps its saved level";
+    }
+}
+
+TEST_F(HeadlessGameTest, ScreenshotHasTheSizeAsked) {
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{720, 1280}, {1280, 640}, {540, 1260}}) {
+        const auto png = scratch.path() / ("shot" + std::to_string(w) + ".png");
+        std::vector<std::string> args{"--headless", "--frames", "3", "--data-dir", Data(),
+                                      "--screenshot", png.string()};
+        if (w != 720) {
+            args.push_back("--size");
+            args.push_back(std::to_string(w) + "x" + std::to_string(h));
+        }
+        auto run = Game(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::ifstream in(png, std::ios::binary);
+        std::vector<unsigned char> head(24);
+        ASSERT_TRUE(in.read(reinterpret_cast<char*>(head.data()), 24)) << png;
+        // The PNG header's width and height, big-endian, at bytes 16 and 20.
+        auto be = [&](int at) {
+            return int(head[at]) << 24 | int(head[at + 1]) << 16 | int(head[at + 2]) << 8 |
+                   int(head[at + 3]);
+        };
+        EXPECT_EQ(be(16), w);
+        EXPECT_EQ(be(20), h);
     }
 }

@@ -89,7 +89,7 @@ void SdlWindow::UpdatePlayArea() {
     if (w <= 0 || h <= 0) return;  // minimised: keep the last size
     int pw = w, ph = h;
     if (pw > 2 * ph) pw = 2 * ph;
-    if (ph > 2 * pw) ph = 2 * pw;
+    if (ph * 9 > pw * 21) ph = pw * 21 / 9;
     n.playArea = {(w - pw) / 2, (h - ph) / 2, pw, ph};
     Screen::SetSize(pw, ph);
 }

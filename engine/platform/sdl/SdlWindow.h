@@ -20,8 +20,9 @@ struct WindowSettings {
 };
 
 // The game's desktop window: SDL video and events, and an SDL renderer drawing the play area.
-// The play area is the window's drawable area narrowed (letterboxed) so its long side is at
-// most twice its short side; its size is the Screen size and pointer positions are measured in it.
+// The play area is the window's drawable area narrowed (letterboxed) to at most 2:1 in
+// landscape and 9:21 in portrait (a tall phone); its size is the Screen size and pointer
+// positions are measured in it.
 class SdlWindow {
 public:
     // Null when no window can be opened here: no display to show it on (neither DISPLAY nor
