@@ -1,5 +1,7 @@
 #include "game/economy/Barrack.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -21,7 +23,21 @@ using Ctx = GlobalParametersContext;
 void Barrack::Initialize() {
     unitData = enemies ? enemies->GetEnemy(key) : nullptr;
     cost = int32_t(Ctx::GetValue(key, this, &Barrack::OnCostUpgrade, 0));
-    amountToSpawn = Vorn::Saves::Int[key].Value();
+    const int32_t saved = Vorn::Saves::Int[key].Value();
+    // The saved count decides how many walkers every wave makes: a hand-edited or foreign save
+    // must not make millions.
+    amountToSpawn = std::clamp(saved, 0, std::max(maxAmount, 0));
+    if (amountToSpawn != saved) {
+        engine::Log::Error("Barrack " + key + ": the saved count " + std::to_string(saved) +
+                           " is outside 0.." + std::to_string(maxAmount) + "; using " +
+                           std::to_string(amountToSpawn) + ".");
+        Vorn::Saves::Int[key].Value(amountToSpawn);
+        // The count is the parameter's level: the next price follows the count kept.
+        if (Parameter* p = Ctx::instance ? Ctx::instance->GetParameter(key) : nullptr) {
+            p->SetLevel(amountToSpawn);
+            cost = int32_t(p->currentValue);
+        }
+    }
     if (button) button->UpdateText();
 }
 
@@ -32,6 +48,10 @@ void Barrack::OnDestroyed() {
 void Barrack::TryAddUnit() {
     if (amountToSpawn >= maxAmount || !MoneyController::instance ||
         !MoneyController::instance->CanBuy(cost))
+        return;
+    // At the parameter's last level there is no next price: nothing to sell.
+    if (Parameter* p = Ctx::instance ? Ctx::instance->GetParameter(key) : nullptr;
+        p && p->AtLastLevel())
         return;
     ++amountToSpawn;
     MoneyController::instance->RemoveMoney(cost);

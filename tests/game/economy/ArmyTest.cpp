@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/SkeletonCache.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SkeletonGraphic.h"
@@ -235,4 +236,42 @@ TEST_F(ArmyTest, ResetAtANewWorldTakesTheCountAndItsPriceBackToTheStart) {
     b.TryAddUnit();
     EXPECT_EQ(Saves::Int["orc_warrior"].Value(), 1)
         << "the reset count stays reset after the next purchase";
+}
+
+TEST_F(ArmyTest, SavedCountOutsideItsRangeIsClampedWithAnErrorAndAWaveStaysBounded) {
+    struct Case {
+        int32_t saved, kept;
+        bool error;
+    };
+    for (const Case c : {Case{2147483647, 15, true}, Case{16, 15, true}, Case{-3, 0, true},
+                         Case{15, 15, false}, Case{0, 0, false}, Case{2, 2, false}}) {
+        SCOPED_TRACE(c.saved);
+        Level("orc_warrior", c.saved);
+        engine::LogCapture log;
+        Barrack& b = *barracks[0];
+        b.Initialize();
+        EXPECT_EQ(b.amountToSpawn, c.kept);
+        EXPECT_EQ(Saves::Int["orc_warrior"].Value(), c.kept) << "the kept count is saved";
+        EXPECT_EQ(log.Contains("Barrack orc_warrior: the saved count"), c.error);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), c.error ? 1u : 0u);
+    }
+    Level("orc_warrior", 2147483647);
+    barracks[0]->Initialize();
+    ASSERT_LE(barracks[0]->amountToSpawn, 15);
+    barracks[0]->SpawnAllOther();
+    EXPECT_EQ(WalkersNow().size(), 15u) << "one wave makes at most the maximum of walkers";
+}
+
+TEST_F(ArmyTest, ParameterAtItsLastLevelSellsNoOrcAndTakesNoMoney) {
+    waves->Initialize();
+    Barrack& b = *barracks[0];  // its parameter has the levels 0..2
+    Saves::Int["money"].Value(1000);
+    b.TryAddUnit();
+    b.TryAddUnit();
+    ASSERT_EQ(Saves::Int["orc_warrior"].Value(), 2);
+    ASSERT_EQ(Saves::Int["money"].Value(), 970);
+    b.TryAddUnit();
+    EXPECT_EQ(Saves::Int["money"].Value(), 970) << "no level left to buy";
+    EXPECT_EQ(b.amountToSpawn, 2);
+    EXPECT_EQ(Saves::Int["orc_warrior"].Value(), 2);
 }
