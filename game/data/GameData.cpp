@@ -30,9 +30,7 @@ void GameData::LoadFromDirectory(const std::filesystem::path& dir) {
         if (!in) throw engine::KeyNotFoundError("The table file " + file.string() + " is missing");
         std::ostringstream text;
         text << in.rdbuf();
-        std::string csv = text.str();
-        // A file kept in the repository ends with a line feed; the sheet's own text does not.
-        if (!csv.empty() && csv.back() == '\n') csv.pop_back();
+        const std::string csv = text.str();
         Vorn::Table& table = tables[key];
         table = Vorn::Table(key, "", "");
         table.SetCsv(csv);

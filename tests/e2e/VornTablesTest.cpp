@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/core/Errors.h"
 #include "game/data/GameData.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/Process.h"
@@ -184,6 +185,26 @@ TEST_F(VornTablesTest, AFailedRefreshChangesNoFile) {
         EXPECT_EQ(OutFiles(), before) << c.name;
         Serve(sheets[c.sheet], false);
     }
+}
+
+TEST_F(VornTablesTest, ASheetEndingInALineFeedIsRefreshedAndLoadedByTheOneRule) {
+    // Served with a final line feed: the refresh accepts what the game's loader accepts.
+    for (auto& s : sheets) s.csv += "\n";
+    for (size_t i = 0; i < sheets.size(); ++i) Serve(sheets[i], false);
+    auto run = Refresh(WriteSheetsFile());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    game::GameData data;
+    ASSERT_NO_THROW(data.LoadFromDirectory(out));
+    EXPECT_EQ(data.enemies.enemies.size(), 2u);
+
+    // Two line feeds make an empty last row: refused by both.
+    sheets[1].csv += "\n";
+    Serve(sheets[1], false);
+    run = Refresh(WriteSheetsFile());
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("Table Enemies"), std::string::npos) << run.err;
+    std::ofstream(out / "Enemies.csv", std::ios::binary) << sheets[1].csv;
+    EXPECT_THROW(game::GameData().LoadFromDirectory(out), engine::Error);
 }
 
 TEST_F(VornTablesTest, ABadSheetListAsksForNothing) {

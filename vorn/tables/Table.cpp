@@ -86,6 +86,9 @@ void Table::CheckIdentifiers() const {
 
 void Table::SetCsv(std::string_view csv) {
     csv_ = std::string(csv);
+    // A text that ends its last row with a line feed (as files and some exports do) has no
+    // empty row after it; one rule for fetched sheets and stored files.
+    if (!csv.empty() && csv.back() == '\n') csv.remove_suffix(1);
     cells_ = CsvParcer::Parce(csv);
 }
 

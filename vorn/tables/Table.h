@@ -50,7 +50,8 @@ public:
     void CheckIdentifiers() const;
 
     bool HasCells() const { return cells_.has_value(); }
-    // Sets the cells from CSV text, as a fetch does (for tables kept as files).
+    // Sets the cells from CSV text, as a fetch does (for tables kept as files). One final line
+    // feed ends the last row; Csv() keeps the text as given.
     void SetCsv(std::string_view csv);
     const std::string& Csv() const { return csv_; }
 

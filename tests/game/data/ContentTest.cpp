@@ -28,9 +28,13 @@ constexpr float kWaveInterval = 20;
 const std::vector<std::string> kBarracks = {"orc_warrior", "orc_archer", "orc_brute"};
 const std::vector<std::string> kUpgradeKeys = {"spawnRate", "damage", "hp", "speed", "lootAdded"};
 
-std::filesystem::path TablesDir() { return engine::AssetsDirectory() / "tables"; }
+std::filesystem::path TablesDir() {
+    return engine::AssetsDirectory() / "tables";
+}
 
-bool IsBoss(const std::string& key) { return key.rfind("boss_", 0) == 0; }
+bool IsBoss(const std::string& key) {
+    return key.rfind("boss_", 0) == 0;
+}
 
 class ContentTest : public testing::Test {
 protected:
@@ -219,8 +223,7 @@ protected:
         ASSERT_TRUE(in);
         std::ostringstream text;
         text << in.rdbuf();
-        std::string csv = text.str();
-        if (!csv.empty() && csv.back() == '\n') csv.pop_back();
+        const std::string csv = text.str();
         table = new Vorn::Table("localization_main", "", "");
         table->SetCsv(csv);
     }

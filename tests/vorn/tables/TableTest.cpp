@@ -266,3 +266,21 @@ TEST_F(TableFetchTest, BodyOverTheSizeLimitIsAFailedFetch) {
     EXPECT_TRUE(table.error());
     EXPECT_FALSE(table.HasCells());
 }
+
+TEST(TableTest, OneFinalLineFeedEndsTheLastRowAndMakesNoEmptyRow) {
+    struct Case {
+        std::string csv;
+        int32_t rows;
+        std::string lastCell;
+    };
+    for (const Case& c : {Case{"a,b\n1,2", 1, "2"}, Case{"a,b\n1,2\n", 1, "2"},
+                          // Only one: a second line feed is an empty last row.
+                          Case{"a,b\n1,2\n\n", 2, ""},
+                          // A line feed inside quotes is part of the cell.
+                          Case{"a,b\n1,\"2\n\"", 1, "2\n"}, Case{"\n", 0, ""}}) {
+        const auto table = MakeTable(c.csv);
+        EXPECT_EQ(table.rows(), c.rows) << c.csv;
+        EXPECT_EQ(table.Get(table.rows(), table.RowLength(table.rows()) - 1), c.lastCell) << c.csv;
+        EXPECT_EQ(table.Csv(), c.csv) << "the text is kept as given";
+    }
+}
