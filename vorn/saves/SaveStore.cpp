@@ -4,6 +4,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Invariant.h"
+#include "engine/core/Log.h"
 
 namespace Vorn {
 
@@ -118,6 +119,16 @@ std::string Write(bool value) {
     return value ? "True" : "False";
 }
 
+// Numbers and booleans always write back as they read; only texts need a look.
+template <typename T>
+void CheckHeld(const std::string&, const T&) {}
+void CheckHeld(const std::string& key, const std::string& value) {
+    std::string why = SaveStore::Data::WhyTextCannotBeHeld(value);
+    if (!why.empty())
+        throw engine::FormatError("Save value " + Quoted(value) + " of key " + Quoted(key) +
+                                  " cannot be saved: " + why);
+}
+
 template <typename T>
 void WriteLine(std::string& out, const OrderedMap<std::string, T>& map) {
     for (const auto& [key, value] : map) {
@@ -142,6 +153,15 @@ void ReadLine(std::string_view line, OrderedMap<std::string, T>& map) {
         if (!value)
             throw engine::FormatError("Save value " + Quoted(pair[1]) + " of key " + Quoted(key) +
                                       " is not a valid " + MapName<T>());
+        if constexpr (std::is_same_v<T, std::string>) {
+            std::string why = SaveStore::Data::WhyTextCannotBeHeld(*value);
+            if (!why.empty()) {
+                // Kept, it would be written as a text that no longer loads.
+                engine::Log::Error("Vorn Saves: the saved text " + Quoted(*value) + " of key " +
+                                   Quoted(key) + " is left out: " + why + ".");
+                continue;
+            }
+        }
         if (!map.Add(key, std::move(*value)))
             throw engine::FormatError("Save key " + Quoted(key) + " repeats in the " +
                                       MapName<T>() + " line");
@@ -160,6 +180,22 @@ std::string SaveStore::Data::Get() {
     out += dictionarySeparator;
     WriteLine(out, Bool);
     return out;
+}
+
+std::string SaveStore::Data::WhyKeyCannotBeHeld(std::string_view key) {
+    // A key follows a line start or a separator and is followed by ": ".
+    if (key.find(dictionarySeparator) != std::string_view::npos) return "it holds a line feed";
+    if (key.find(valuesSeparator) != std::string_view::npos) return "it holds \" | \"";
+    if (key.find(pairSeparator) != std::string_view::npos) return "it holds \": \"";
+    return "";
+}
+
+std::string SaveStore::Data::WhyTextCannotBeHeld(std::string_view value) {
+    if (std::string why = WhyKeyCannotBeHeld(value); !why.empty()) return why;
+    // Between ": " and " | " the separators' own spaces join a bar at either end.
+    if (value == "|" || value.substr(0, 2) == "| ") return "it starts with a bar";
+    if (value.size() >= 2 && value.substr(value.size() - 2) == " |") return "it ends in \" |\"";
+    return "";
 }
 
 void SaveStore::Data::Load(const std::string& data) {
@@ -195,6 +231,7 @@ T SaveStore::Item<T>::Value() const {
 
 template <typename T>
 void SaveStore::Item<T>::Value(T value) {
+    CheckHeld(_saveKey, value);
     MapOf<T>().Set(_saveKey, std::move(value));
     onChanged.Invoke();
 }
@@ -212,6 +249,10 @@ template <typename ItemT, typename T>
 ItemT& SaveStore::CreateItem(Registry<ItemT>& registry, std::unique_ptr<ItemT> item, T startValue) {
     const std::string key = item->SaveKey();
     auto& map = MapOf<T>();
+    if (std::string why = Data::WhyKeyCannotBeHeld(key); !why.empty())
+        throw engine::FormatError(std::string("Save key ") + Quoted(key) +
+                                  " cannot be saved: " + why);
+    CheckHeld(key, startValue);
 
     if (reseting) {
         // The new item has no subscribers, so this write notifies nobody.

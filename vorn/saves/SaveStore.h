@@ -30,7 +30,14 @@ struct SaveStore {
         // Clears the maps and reads a save text into them. Throws engine::IndexOutOfRangeError
         // for a missing line and engine::FormatError for an entry without ": ", a value that
         // does not convert or a key repeated within a line; what was read before stays.
+        // A text value that Get could not write back (a line's open last entry such as
+        // "s: |") is left out with an error line, so the store holds only what it can write.
         static void Load(const std::string& data);
+
+        // The text has no escaping, so a key or a text value that would read back as
+        // something else cannot be held: why not, or empty when it can.
+        static std::string WhyKeyCannotBeHeld(std::string_view key);
+        static std::string WhyTextCannotBeHeld(std::string_view value);
     };
 
     // What the four item kinds share: the value of one key in the item's map in Data.
@@ -45,6 +52,7 @@ struct SaveStore {
         // Throws engine::KeyNotFoundError when the map has no entry for the key.
         T Value() const;
         // Stores the value (adding the key if absent) and raises onChanged, on every write.
+        // Throws engine::FormatError, storing nothing, for a text the save text cannot hold.
         void Value(T value);
 
         const std::string& SaveKey() const { return _saveKey; }
@@ -59,7 +67,8 @@ struct SaveStore {
 
     // Each Create registers a new item for the key and returns it; the start value is stored
     // only when the map has no value for the key yet (a loaded value stays). Throws
-    // engine::DuplicateKeyError when the key is registered already.
+    // engine::DuplicateKeyError when the key is registered already, and engine::FormatError
+    // for a key or a start text the save text cannot hold.
     //
     // While `reseting`, Create instead writes the start value without notifying anyone and
     // returns the item registered earlier for the key. If none was registered, it returns a

@@ -125,6 +125,67 @@ TEST_F(SaveStoreTest, TextWrittenByGetLoadsBackToTheSameValues) {
     EXPECT_EQ(Data::Get(), text);
 }
 
+// Whatever a text loads to is written back as a text that loads to the same values.
+TEST_F(SaveStoreTest, EveryTextThatLoadsIsWrittenBackAsOneThatLoadsTheSame) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* written;
+    };
+    const Case cases[] = {
+        // A last entry without its closing separator reads a value the writer cannot hold:
+        // that entry is left out (and logged), the rest of the save stays.
+        {"text value exactly a bar", "m: 5 | \n\ns: |\n", "m: 5 | \n\n\n"},
+        {"text value ending in space and bar", "\n\nlt: 01/02/2024 10:00:00 | s: a |\n",
+         "\n\nlt: 01/02/2024 10:00:00 | \n"},
+        {"open last entry that can be held", "a: 1\n\ns: a|b\nk: true",
+         "a: 1 | \n\ns: a|b | \nk: True | "},
+        {"bars that are no separator", "\n\ns: |a | t: a| | u:  | \n",
+         "\n\ns: |a | t: a| | u:  | \n"},
+    };
+    for (const auto& c : cases) {
+        SaveStore::ResetForTests();
+        ASSERT_NO_THROW(Data::Load(c.text)) << c.name;
+        const std::string written = Data::Get();
+        EXPECT_EQ(written, c.written) << c.name;
+        ASSERT_NO_THROW(Data::Load(written)) << c.name << ": the written text loads";
+        EXPECT_EQ(Data::Get(), written) << c.name;
+    }
+}
+
+TEST_F(SaveStoreTest, ATextTheFormatCannotHoldIsRefusedWhenSet) {
+    SaveStore::ItemInt::Create("money", 500);
+    auto& item = SaveStore::ItemString::Create("s", "start");
+    int changes = 0, owner = 0;
+    item.onChanged.Add(&owner, "count", [&] { ++changes; });
+    for (const char* bad : {"|", "a |", "| a", "a | b", "x: y", "a:  b", "two\nlines", " |"}) {
+        EXPECT_THROW(item.Value(bad), engine::FormatError) << bad;
+        EXPECT_EQ(item.Value(), "start") << bad << ": the stored value stays";
+    }
+    EXPECT_EQ(changes, 0) << "a refused write notifies nobody";
+    for (const char* good : {"", " ", "a|", "|a", "a:", ":a", "a :b", "||", "a  |b", "x:\ty"}) {
+        ASSERT_NO_THROW(item.Value(good)) << good;
+        const std::string text = Data::Get();
+        Data::Load(text);
+        EXPECT_EQ(item.Value(), good) << "written as " << text;
+        EXPECT_EQ(SaveStore::Int["money"].Value(), 500) << good;
+    }
+}
+
+TEST_F(SaveStoreTest, AKeyOrStartTextTheFormatCannotHoldIsRefusedAtCreation) {
+    EXPECT_THROW(SaveStore::ItemInt::Create("a: b", 1), engine::FormatError);
+    EXPECT_THROW(SaveStore::ItemBool::Create("a | b", true), engine::FormatError);
+    EXPECT_THROW(SaveStore::ItemFloat::Create("line\nfeed", 1), engine::FormatError);
+    EXPECT_THROW(SaveStore::ItemString::Create("s", "x |"), engine::FormatError);
+    EXPECT_FALSE(SaveStore::Int.Contains("a: b"));
+    EXPECT_FALSE(SaveStore::String.Contains("s"));
+    EXPECT_EQ(Data::Get(), "\n\n\n") << "nothing reached the maps";
+    // A bar, a colon or spaces alone are fine in a key.
+    SaveStore::ItemInt::Create("| a:", 3);
+    Data::Load(Data::Get());
+    EXPECT_EQ(SaveStore::Int["| a:"].Value(), 3);
+}
+
 TEST_F(SaveStoreTest, CreateKeepsLoadedValuesAndAppendsNewKeys) {
     Data::Load("b: 7 | a: 8 | \n\n\n");
     SaveStore::ItemInt& a = SaveStore::ItemInt::Create("a", 0);

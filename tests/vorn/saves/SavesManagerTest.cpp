@@ -100,6 +100,23 @@ TEST_F(SavesManagerTest, RejectedTextIsKeptAsideAndTheBootGoesOnWithDefaults) {
     EXPECT_EQ(prefs.GetString(Saves::kRejectedKey), bad) << "no commit overwrites the kept text";
 }
 
+TEST_F(SavesManagerTest, ASavedTextThatCannotBeWrittenBackCostsOnlyItsOwnEntry) {
+    // A hand-edited or portal text whose last text entry lacks its separator.
+    prefs.SetString("data",
+                    "money: 42 | stage: 2 | \n\nlt: 01/02/2026 03:04:05 | note: |\nads: False | ");
+    engine::LogCapture log;
+    Boot();
+    EXPECT_EQ(Saves::Int["money"].Value(), 42);
+    EXPECT_EQ(Saves::String[Vorn::Key_Save::last_time].Value(), "01/02/2026 03:04:05");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_FALSE(prefs.HasKey(Saves::kRejectedKey));
+    Saves::Commit();
+    // What the next boot reads loads whole.
+    Saves::Data::Load(prefs.GetString("data"));
+    EXPECT_EQ(Saves::Int["money"].Value(), 42);
+    EXPECT_EQ(Saves::Int["stage"].Value(), 2);
+}
+
 TEST_F(SavesManagerTest, SecondRejectedTextDoesNotReplaceTheFirst) {
     prefs.SetString(Saves::kRejectedKey, "earlier");
     prefs.SetString("data", "only one line");
