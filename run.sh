@@ -2,6 +2,7 @@
 # Portal Horde: the two set-up commands.
 #   ./run.sh play   install what is missing, build, and play
 #   ./run.sh test   install what is missing, build, and run every test
+#   ./run.sh sweep  build, then check on 20 seeds x 3 game hours that no world stalls
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -50,8 +51,14 @@ case "${1:-}" in
         build
         ctest --test-dir build --output-on-failure -j "$(nproc)"
         ;;
+    sweep)
+        shift
+        install_missing
+        build
+        exec python3 tools/stage_sweep.py "$@"
+        ;;
     *)
-        echo "usage: ./run.sh play [game options] | ./run.sh test" >&2
+        echo "usage: ./run.sh play [game options] | ./run.sh test | ./run.sh sweep [--seeds N] [--hours H] [--jobs J]" >&2
         exit 2
         ;;
 esac

@@ -22,7 +22,8 @@ public:
 // Home and waiting: looks for an opponent within twice its reach, walks back home otherwise.
 class IdleState : public IUnitState {
 public:
-    bool moving = false;
+    bool moving = false;     // sent walking home; kept when the state is left
+    bool walkShown = false;  // the walk animation plays in this stay
     void EnterState(Unit& unit) override;
     float UpdateState(Unit& unit) override;
     void ExitState(Unit& unit) override;

@@ -21,6 +21,7 @@ float DistanceSqr(const Unit& a, const Unit& b) {
 void IdleState::EnterState(Unit& unit) {
     unit.StopMovement();
     unit.PlayIdleAnimation();
+    walkShown = false;
     unit.SetColliderEnabled(false);
 }
 
@@ -32,9 +33,12 @@ float IdleState::UpdateState(Unit& unit) {
     const engine::Vec2 home = unit.initialPosition;
     const float d = (unit.WorldPosition() - home).Length();
     if (d > 0.1f) {
-        if (moving) return 0.01f;
-        unit.PlayWalkAnimation();
+        // Aimed at home again at every check: a heading set once is carried off by any push,
+        // or past home by the first half-second, and the unit would walk away for ever.
+        if (!walkShown) unit.PlayWalkAnimation();
+        walkShown = true;
         unit.MoveTowards(home);
+        if (moving) return 0.01f;
         moving = true;
         return 0.5f;
     }
@@ -45,6 +49,7 @@ float IdleState::UpdateState(Unit& unit) {
         unit.PlayIdleAnimation();
         unit.ChangeSortingOrder();
         moving = false;
+        walkShown = false;
     }
     return 0.5f;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 
@@ -193,4 +194,33 @@ TEST_F(HeadlessGameTest, ScreenshotHasTheSizeAsked) {
         EXPECT_EQ(be(16), w);
         EXPECT_EQ(be(20), h);
     }
+}
+
+// Seed 7 once stalled in its third world: the stage's last enemy, walking home, missed home
+// and walked away for ever while orcs piled up.
+TEST_F(HeadlessGameTest, BotsHourKeepsClearingStages) {
+    auto run = Game({"--headless", "--autoplay", "--seconds", "3600", "--seed", "7", "--data-dir",
+                     Data(), "--summary", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto field = [&](const std::string& name) {
+        std::smatch m;
+        EXPECT_TRUE(std::regex_search(run.out, m, std::regex("\"" + name + "\": ([0-9.]+)")))
+            << name << " in " << run.out;
+        return m.size() > 1 ? std::stod(m[1]) : 0.0;
+    };
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.out, m, std::regex(R"("stage_seconds": \[([^\]]*)\])")));
+    std::vector<double> stages;
+    std::stringstream list(m[1]);
+    for (std::string item; std::getline(list, item, ',');) stages.push_back(std::stod(item));
+    ASSERT_GE(stages.size(), 40u) << "more than a cycle of three worlds: " << run.out;
+    const double longestOfFirstCycle = *std::max_element(stages.begin(), stages.begin() + 30);
+    double cleared = 0;
+    for (double s : stages) {
+        EXPECT_LE(s, 2 * longestOfFirstCycle);
+        cleared += s;
+    }
+    EXPECT_LE(field("game_seconds") - cleared, 2 * longestOfFirstCycle) << "the stage in play";
+    EXPECT_GE(field("worlds_cleared"), 4);
+    EXPECT_LT(field("units_peak"), 600) << "no pile of waiting orcs";
 }

@@ -220,3 +220,32 @@ TEST_F(UnitCombatTest, OrcWithNothingLeftWalksHomeAndFacesLeft) {
     EXPECT_GT(orc->Object().LocalScale().x, 0) << "faces left";
     EXPECT_EQ(orc->animationController->CurrentAnimation(), "idle");
 }
+
+TEST_F(UnitCombatTest, UnitWalkingHomeAlwaysArrives) {
+    struct Case {
+        const char* what;
+        engine::Vec2 from;
+        bool alreadyMoving;  // came back to idle from a walk cut short
+        engine::Vec2 push;   // velocity forced on it a second into the walk
+    };
+    for (const Case& c : std::vector<Case>{
+             {"close enough to pass home before the first check", {0.2f, 3}, false, {}},
+             {"pushed off its straight line", {3, 3}, false, {0.3f, 0.7f}},
+             {"came back idle from a walk cut short", {2, 2.5f}, true, {}},
+         }) {
+        SCOPED_TRACE(c.what);
+        Unit* orc = Orc("orc_warrior", {0, 3});
+        Frames(1);
+        ASSERT_EQ(orc->stateName, "IdleState");
+        orc->SetWorldPosition(c.from);
+        orc->idleState->moving = c.alreadyMoving;
+        Frames(60);
+        if (c.push != engine::Vec2{}) orc->rb->Velocity(c.push);
+        Frames(600);
+        EXPECT_EQ(orc->WorldPosition(), (engine::Vec2{0, 3}));
+        EXPECT_FALSE(orc->idleState->moving);
+        EXPECT_EQ(orc->animationController->CurrentAnimation(), "idle");
+        orc->Object().Destroy();
+        Frames(1);
+    }
+}
