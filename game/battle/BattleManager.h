@@ -55,8 +55,8 @@ private:
     std::vector<Unit*> allies_;
     std::vector<Unit*> enemies_;
     std::vector<Unit*> bodiless_;  // units whose moves no body reports
-    TargetIndex allyIndex_;
-    TargetIndex enemyIndex_;
+    TargetIndex allyIndex_{0};
+    TargetIndex enemyIndex_{1};
     uint64_t nextOrder_ = 1;
     uint64_t syncedFrame_ = UINT64_MAX;
     static inline engine::Handle<BattleManager> instance_;

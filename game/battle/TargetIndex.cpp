@@ -11,6 +11,10 @@ float TargetDistanceSqr(engine::Vec2 from, const Unit& candidate) {
     return TargetDistanceSqr(from, candidate.WorldPosition());
 }
 
+TargetIndex::Slot& TargetIndex::SlotOf(Unit& unit) const {
+    return unit.indexSlots[slotOf_];
+}
+
 void TargetIndex::Cover(int32_t cx, int32_t cy) {
     if (Covers(cx, cy)) return;
     int32_t minX = cx, maxX = cx, minY = cy, maxY = cy;
@@ -39,22 +43,22 @@ void TargetIndex::Cover(int32_t cx, int32_t cy) {
 }
 
 void TargetIndex::Insert(Unit* unit, uint64_t order, engine::Vec2 position) {
-    if (unit->indexSlot.Listed()) Remove(unit);
+    if (SlotOf(*unit).Listed()) Remove(unit);
     const int32_t cx = CellOf(position.x), cy = CellOf(position.y);
     Cover(cx, cy);
     auto& list = Cell(cx, cy);
     list.push_back({unit, order, position});
-    unit->indexSlot = {MakeKey(cx, cy), list.size() - 1};
+    SlotOf(*unit) = {MakeKey(cx, cy), list.size() - 1};
     ++size_;
 }
 
 void TargetIndex::Remove(Unit* unit) {
-    Slot& slot = unit->indexSlot;
+    Slot& slot = SlotOf(*unit);
     if (!slot.Listed()) return;
     auto& list = Cell(KeyX(slot.key), KeyY(slot.key));
     if (slot.index + 1 != list.size()) {
         list[slot.index] = list.back();
-        list[slot.index].unit->indexSlot.index = slot.index;
+        SlotOf(*list[slot.index].unit).index = slot.index;
     }
     list.pop_back();
     slot = Slot{};
@@ -62,7 +66,7 @@ void TargetIndex::Remove(Unit* unit) {
 }
 
 void TargetIndex::Move(Unit* unit, engine::Vec2 position) {
-    const Slot slot = unit->indexSlot;
+    const Slot slot = SlotOf(*unit);
     if (!slot.Listed()) return;
     const Key key = MakeKey(CellOf(position.x), CellOf(position.y));
     Candidate& entry = Cell(KeyX(slot.key), KeyY(slot.key))[slot.index];
@@ -75,7 +79,7 @@ void TargetIndex::Move(Unit* unit, engine::Vec2 position) {
 
 void TargetIndex::Clear() {
     for (auto& list : cells_) {
-        for (auto& c : list) c.unit->indexSlot = Slot{};
+        for (auto& c : list) SlotOf(*c.unit) = Slot{};
         list.clear();
     }
     size_ = 0;

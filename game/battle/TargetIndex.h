@@ -16,7 +16,10 @@ class Unit;
 // as every move reaches Move before the next search.
 class TargetIndex {
 public:
-    explicit TargetIndex(float cellSize = 1.0f) : cellSize_(cellSize) {}
+    // `slotOf` picks the unit's slot that belongs to this index: each index keeps its own, so
+    // an index never acts on where a unit stands in another one.
+    explicit TargetIndex(int slotOf, float cellSize = 1.0f)
+        : slotOf_(slotOf), cellSize_(cellSize) {}
 
     void Insert(Unit* unit, uint64_t order, engine::Vec2 position);
     void Remove(Unit* unit);
@@ -61,7 +64,9 @@ private:
         return cells_[size_t(cy - minY_) * size_t(width_) + size_t(cx - minX_)];
     }
     void Cover(int32_t cx, int32_t cy);
+    Slot& SlotOf(Unit& unit) const;
 
+    int slotOf_;
     float cellSize_;
     std::vector<std::vector<Candidate>> cells_;  // row by row over the covered cells
     size_t size_ = 0;

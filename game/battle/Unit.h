@@ -32,7 +32,7 @@ public:
 
     // First, next to the component's object: what target choice and the battle index read of
     // every unit, each frame.
-    TargetIndex::Slot indexSlot;
+    TargetIndex::Slot indexSlots[2];  // in the registry's ally and enemy indexes
     IUnitState* currentState = nullptr;
     std::unique_ptr<IdleState> idleState;
     float CurrentHP = 0;
