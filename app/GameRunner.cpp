@@ -47,18 +47,22 @@ int Run(const Options& options) {
         return 0;
     }
     if (options.dataDir) engine::SetDataDirectory(*options.dataDir);
-    engine::FilePrefsStore prefs(engine::DataDirectory() / "prefs.txt");
-    engine::SetPrefs(&prefs);
-    struct PrefsReset {
-        ~PrefsReset() { engine::SetPrefs(nullptr); }
-    } prefsReset;
-
+    const auto prefsFile = engine::DataDirectory() / "prefs.txt";
     if (options.printSave) {
-        std::string text = prefs.GetString(Vorn::LocalPrefs_SaveService::kDataKey);
+        // Only looks: a file that does not read stays where it is, for the game to deal with.
+        engine::FilePrefsStore stored(prefsFile, engine::FilePrefsStore::Access::ReadOnly);
+        if (!stored.LoadProblem().empty()) return 1;
+        std::string text = stored.GetString(Vorn::LocalPrefs_SaveService::kDataKey);
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);
         return 0;
     }
+
+    engine::FilePrefsStore prefs(prefsFile);
+    engine::SetPrefs(&prefs);
+    struct PrefsReset {
+        ~PrefsReset() { engine::SetPrefs(nullptr); }
+    } prefsReset;
 
     game::GameData data;
     try {

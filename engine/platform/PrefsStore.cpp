@@ -1,13 +1,13 @@
 #include "engine/platform/PrefsStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -294,43 +294,89 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo
 
 }  // namespace
 
-FilePrefsStore::FilePrefsStore(std::filesystem::path file) : file_(std::move(file)) {
+FilePrefsStore::FilePrefsStore(std::filesystem::path file, Access access)
+    : file_(std::move(file)), access_(access) {
     Load();
 }
 
-void FilePrefsStore::Load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec) && !ec) return;
+namespace {
 
-    std::string problem;
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-        problem = "cannot be read";
-    } else {
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        if (in.bad()) {
-            problem = "cannot be read";
-        } else {
-            try {
-                values_ = prefs_format::Read(buffer.str());
-                return;
-            } catch (const FormatError& error) {
-                problem = error.what();
-            }
+// The whole file, or why it cannot be had. Never blocks on a pipe and never reads more than
+// the limit, whatever the path leads to.
+std::optional<std::string> ReadLimited(const std::filesystem::path& file, std::string& problem) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        problem = "cannot be read: " + ErrnoText(errno);
+        return std::nullopt;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        problem = "cannot be read: " + ErrnoText(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        problem = "is not a regular file";
+        return std::nullopt;
+    }
+    const std::string tooLarge =
+        "is larger than the limit of " + std::to_string(FilePrefsStore::kMaxFileBytes) + " bytes";
+    if (uint64_t(info.st_size) > FilePrefsStore::kMaxFileBytes) {
+        problem = tooLarge;
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            problem = "cannot be read: " + ErrnoText(errno);
+            return std::nullopt;
+        }
+        if (got == 0) return text;
+        text.append(buffer, size_t(got));
+        // It may grow while we read.
+        if (text.size() > FilePrefsStore::kMaxFileBytes) {
+            problem = tooLarge;
+            return std::nullopt;
         }
     }
-    in.close();
+}
+
+}  // namespace
+
+void FilePrefsStore::Load() {
+    // A dangling link is a file that is there but unreadable, not a missing one.
+    struct stat entry {};
+    if (::lstat(file_.c_str(), &entry) != 0 && (errno == ENOENT || errno == ENOTDIR)) return;
+
+    std::string problem;
+    if (std::optional<std::string> text = ReadLimited(file_, problem)) {
+        try {
+            values_ = prefs_format::Read(*text);
+            return;
+        } catch (const FormatError& error) {
+            problem = error.what();
+        }
+    }
+    loadProblem_ = problem;
+    values_.Clear();
 
     std::filesystem::path movedTo;
-    if (MoveAside(file_, movedTo)) {
+    if (access_ == Access::ReadOnly) {
+        Log::Error("Prefs file " + file_.string() + " is unreadable (" + problem +
+                   "); left as it is.");
+    } else if (MoveAside(file_, movedTo)) {
         Log::Error("Prefs file " + file_.string() + " is unreadable (" + problem + "); moved to " +
                    movedTo.string() + ", starting empty.");
     } else {
         Log::Error("Prefs file " + file_.string() + " is unreadable (" + problem +
                    ") and could not be moved aside; starting empty, the next flush replaces it.");
     }
-    values_.Clear();
 }
 
 std::string FilePrefsStore::GetString(std::string_view key, std::string_view fallback) const {
@@ -347,12 +393,25 @@ void FilePrefsStore::SetInt(std::string_view key, int32_t value) {
 }
 
 bool FilePrefsStore::Flush() {
+    if (access_ == Access::ReadOnly) {
+        lastFlushOk_ = false;
+        Log::Error("Prefs file " + file_.string() + " is open read-only; nothing written.");
+        return false;
+    }
     std::filesystem::path directory = file_.parent_path();
     if (directory.empty()) directory = ".";
     std::error_code ec;
     std::filesystem::create_directories(directory, ec);
 
     const std::string text = prefs_format::Write(values_);
+    if (text.size() > kMaxFileBytes) {
+        // The next start would refuse it; the previous file is worth more.
+        lastFlushOk_ = false;
+        Log::Error("Prefs flush of " + file_.string() + " refused: " + std::to_string(text.size()) +
+                   " bytes is above the limit of " + std::to_string(kMaxFileBytes) +
+                   "; the previous file is kept.");
+        return false;
+    }
     const std::filesystem::path temp = WithSuffix(file_, ".tmp");
     auto fail = [&](std::string_view step, int error) {
         ::unlink(temp.c_str());

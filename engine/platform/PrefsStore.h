@@ -21,7 +21,6 @@ public:
     virtual void SetInt(std::string_view key, int32_t value) = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
-    // Writes the store to permanent storage.
     // Writes to permanent storage; false (with an error line) when that failed.
     virtual bool Flush() = 0;
 };
@@ -70,11 +69,17 @@ private:
 // Flush, which replaces the file atomically (temp file, fsync, rename, fsync of the directory),
 // so a crash at any instant leaves either the old or the new content.
 //
-// A file that cannot be parsed is moved aside to "<file>.corrupt-<n>" (the first free n) with
-// an error in the log, and the store starts empty. A missing file is an empty store.
+// A file that cannot be parsed, is larger than kMaxFileBytes or is no regular file is moved
+// aside to "<file>.corrupt-<n>" (the first free n) with an error in the log, and the store
+// starts empty. A missing file is an empty store. A read-only store only reads: it moves
+// nothing and its Flush writes nothing.
 class FilePrefsStore : public PrefsStore {
 public:
-    explicit FilePrefsStore(std::filesystem::path file);
+    // Far above anything the game keeps; a file this big is not ours.
+    static constexpr size_t kMaxFileBytes = 16u << 20;
+    enum class Access { ReadWrite, ReadOnly };
+
+    explicit FilePrefsStore(std::filesystem::path file, Access access = Access::ReadWrite);
 
     bool HasKey(std::string_view key) const override { return values_.Has(key); }
     std::string GetString(std::string_view key, std::string_view fallback = "") const override;
@@ -83,10 +88,13 @@ public:
     void SetInt(std::string_view key, int32_t value) override;
     void DeleteKey(std::string_view key) override { values_.Erase(key); }
     void DeleteAll() override { values_.Clear(); }
-    // Logs an error and leaves the previous file in place when the write fails.
+    // Logs an error and leaves the previous file in place when the write fails or the text
+    // would exceed kMaxFileBytes.
     bool Flush() override;
 
     const std::filesystem::path& File() const { return file_; }
+    // Why the file did not load (empty when it did, or when there was none).
+    const std::string& LoadProblem() const { return loadProblem_; }
     // Whether the last Flush reached permanent storage (true before any Flush).
     bool LastFlushSucceeded() const { return lastFlushOk_; }
 
@@ -94,8 +102,10 @@ private:
     void Load();
 
     std::filesystem::path file_;
+    Access access_;
     PrefsMap values_;
     bool lastFlushOk_ = true;
+    std::string loadProblem_;
 };
 
 // The text form of a store, shared by the file store and anything else that persists one.

@@ -126,6 +126,20 @@ TEST_F(HeadlessGameTest, SaveThatDoesNotLoadIsKeptAndTheGameRunsOnDefaults) {
     EXPECT_NE(prefs.GetString("data").find("money: 500 | "), std::string::npos);
 }
 
+TEST_F(HeadlessGameTest, PrintSaveOnlyReadsEvenACorruptPreferencesFile) {
+    std::filesystem::create_directories(Data());
+    const auto file = dir.path() / "data" / "prefs.txt";
+    std::ofstream(file, std::ios::binary) << "not a prefs file\n";
+    auto run = Game({"--print-save", "--data-dir", Data()});
+    EXPECT_EQ(run.exitCode, 1) << "an unreadable store is not an empty save";
+    EXPECT_NE(run.err.find("unreadable"), std::string::npos) << run.err;
+    EXPECT_EQ(testing_support::ReadFile(file), "not a prefs file\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Data()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "nothing moved aside or written";
+}
+
 TEST_F(HeadlessGameTest, HelpListsTheOptions) {
     auto r = Game({"--help"});
     EXPECT_EQ(r.exitCode, 0);
@@ -175,8 +189,8 @@ TEST_F(HeadlessGameTest, BotClearsAWorldAndTheNextRunResumesWhereItStopped) {
 TEST_F(HeadlessGameTest, ScreenshotHasTheSizeAsked) {
     for (auto [w, h] : std::vector<std::pair<int, int>>{{720, 1280}, {1280, 640}, {540, 1260}}) {
         const auto png = scratch.path() / ("shot" + std::to_string(w) + ".png");
-        std::vector<std::string> args{"--headless", "--frames", "3", "--data-dir", Data(),
-                                      "--screenshot", png.string()};
+        std::vector<std::string> args{"--headless", "--frames",     "3",         "--data-dir",
+                                      Data(),       "--screenshot", png.string()};
         if (w != 720) {
             args.push_back("--size");
             args.push_back(std::to_string(w) + "x" + std::to_string(h));

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -274,6 +276,72 @@ TEST_F(FilePrefsStoreTest, EachCorruptFileGetsItsOwnKeptCopy) {
     EXPECT_EQ(ReadBytes(File().string() + ".corrupt-1"), "first bad");
     EXPECT_EQ(ReadBytes(File().string() + ".corrupt-2"), "second bad");
     EXPECT_FALSE(fs::exists(File()));
+}
+
+TEST_F(FilePrefsStoreTest, AFileTooLargeOrNotARegularFileIsKeptAsideUnread) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::string big =
+        kHeader + "s\tbig\t" + std::string(FilePrefsStore::kMaxFileBytes, 'x') + "\nend\t1\n";
+    const std::vector<Case> cases = {
+        {"a valid file above the limit", [&](const fs::path& f) { WriteBytes(f, big); }},
+        {"a link to an endless device",
+         [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+        {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        {"a directory", [](const fs::path& f) { fs::create_directory(f); }},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const fs::path file = dir.Path() / "prefs.txt";
+        c.make(file);
+        LogCapture log;
+        {
+            FilePrefsStore store(file);
+            EXPECT_FALSE(store.HasKey("big")) << c.name;
+            EXPECT_EQ(log.Count(LogLevel::Error), 1u) << c.name;
+            EXPECT_TRUE(log.Contains(".corrupt-1")) << c.name;
+            store.SetInt("fresh", 1);
+            EXPECT_TRUE(store.Flush()) << c.name;
+        }
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file.string() + ".corrupt-1"))) << c.name;
+        EXPECT_EQ(FilePrefsStore(file).GetInt("fresh"), 1) << c.name;
+    }
+}
+
+TEST_F(FilePrefsStoreTest, AFlushAboveTheSizeLimitIsRefusedAndKeepsThePreviousFile) {
+    FilePrefsStore store(File());
+    store.SetInt("level", 3);
+    ASSERT_TRUE(store.Flush());
+    const std::string before = ReadBytes(File());
+    store.SetString("huge", std::string(FilePrefsStore::kMaxFileBytes, 'x'));
+    LogCapture log;
+    EXPECT_FALSE(store.Flush());
+    EXPECT_FALSE(store.LastFlushSucceeded());
+    EXPECT_TRUE(log.Contains("limit"));
+    EXPECT_EQ(ReadBytes(File()), before);
+    store.DeleteKey("huge");
+    EXPECT_TRUE(store.Flush()) << "smaller again, it is written";
+}
+
+TEST_F(FilePrefsStoreTest, AReadOnlyStoreLeavesEveryFileAsItIs) {
+    WriteBytes(File(), "not prefs");
+    {
+        LogCapture log;
+        FilePrefsStore store(File(), FilePrefsStore::Access::ReadOnly);
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_FALSE(store.LoadProblem().empty());
+        store.SetInt("a", 1);
+        EXPECT_FALSE(store.Flush());
+    }
+    EXPECT_EQ(ReadBytes(File()), "not prefs");
+    EXPECT_FALSE(fs::exists(File().string() + ".corrupt-1"));
+
+    FilePrefsStore(File()).Flush();  // a writable store moves it aside and writes a new one
+    FilePrefsStore reader(File(), FilePrefsStore::Access::ReadOnly);
+    EXPECT_TRUE(reader.LoadProblem().empty());
 }
 
 TEST(PrefsFormatTest, ErrorsNameTheLine) {
