@@ -1,0 +1,351 @@
+// The web build in headless Chromium: the page, the stand-in portal and the real game.
+// The game draws its own buttons on the canvas; their places come from the game scene's layout
+// (1080 x 1920 reference units fitted inside the canvas), see lib.js.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const {startSession, saveInts, regionDiff, colourCount} = require('./lib.js');
+
+const SITE = process.env.SITE_DIR;
+if (!SITE) throw new Error('SITE_DIR names the built site (tests/web/run.sh sets it)');
+
+// Places in the game's lower panel (reference units from its bottom-left corner).
+const BUY_WARRIOR = [180, 110];
+const BUY_ARCHER = [540, 110];
+const PORTAL = [540, 800];
+const PRICE = {orc_warrior: [80, 100, 120], orc_archer: [120, 150]};
+
+let session;
+test.before(async () => {
+    session = await startSession(SITE);
+});
+test.after(async () => {
+    if (session) await session.stop();
+});
+
+async function lastSave(game) {
+    const saves = await game.sentSaves();
+    return saveInts(saves.at(-1));
+}
+
+// Waits until the game hands the page a save whose integers satisfy `check`.
+async function waitForSave(game, check, timeout = 8000) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+        const ints = await lastSave(game);
+        if (check(ints)) return ints;
+        if (Date.now() > deadline)
+            throw new Error('no such save; the last one: ' + JSON.stringify(ints));
+        await game.page.waitForFunction((n) => window.__requests.filter((r) => r.name === 'SendSaves').length > n,
+            {timeout: Math.max(1, deadline - Date.now()), polling: 25},
+            (await game.requests('SendSaves')).length).catch(() => {});
+    }
+}
+
+async function buy(game, place, times = 1) {
+    for (let i = 0; i < times; i++) await game.click(await game.lowerPanelPoint(...place));
+}
+
+// The battle: the canvas above the lower panel.
+async function battleRegion(game, img) {
+    const l = await game.layout();
+    const k = img.width / l.w;
+    return {x0: 0, x1: img.width, y0: 0, y1: Math.floor((l.h - 960 * l.scale) * k) - 2};
+}
+
+test('boots to the game scene with no console error, telling the portal once that it is ready', async () => {
+    const started = Date.now();
+    const game = await session.open();
+    const wall = Date.now() - started;
+    const readyAt = await game.eval(() => window.__requests.find((r) => r.name === 'GameReady').at);
+    console.log(`boot: GameReady ${readyAt.toFixed(0)} ms after navigation (${wall} ms with the browser's page set-up)`);
+    await game.frames(5);
+    assert.deepEqual(game.errors, []);
+    const calls = await game.eval(() => window.__standin.calls);
+    assert.equal(calls.ready, 1, 'LoadingAPI.ready once');
+    assert.ok(calls.gameplayStart >= 1, 'GameplayAPI.start');
+    assert.equal((await game.requests('GameReady')).length, 1);
+    const delivered = await game.delivered();
+    const lang = delivered.findIndex((m) => m.startsWith('YG_Sdk|HTML_OnLanguageReceived|'));
+    const sdk = delivered.indexOf('YG_Sdk|HTML_OnSdkInitChecked|1');
+    assert.ok(lang >= 0 && lang < sdk, 'the language before the SDK flag');
+    assert.ok(delivered.indexOf('YG_Saves|HTML_OnPlayerInitChecked|1') > sdk);
+    assert.equal(delivered.filter((m) => m.startsWith('YG_Saves|HTML_OnSavesReceived|')).length, 1);
+    // The loading indicator is gone and the page itself shows no text.
+    assert.equal(await game.eval(() => getComputedStyle(document.getElementById('loader')).display), 'none');
+    assert.equal(await game.eval(() => document.body.innerText.trim()), '');
+    const img = await game.screenshot('01-boot');
+    assert.ok(colourCount(img, {x0: 0, y0: 0, x1: img.width, y1: img.height}) > 20, 'the game is drawn');
+    assert.ok(readyAt < 2000, `boot took ${readyAt} ms`);
+    await game.close();
+});
+
+test('a real click on an orc button buys the orc', async () => {
+    const game = await session.open();
+    const before = await waitForSave(game, (s) => 'money' in s);
+    assert.equal(before.orc_warrior, 0);
+    await buy(game, BUY_WARRIOR);
+    const after = await waitForSave(game, (s) => s.orc_warrior === 1);
+    assert.equal(after.money, before.money - PRICE.orc_warrior[0]);
+    await game.screenshot('02-orc-bought');
+    assert.deepEqual(game.errors, []);
+    await game.close();
+});
+
+test.describe('a battle', () => {
+    let game;
+    test.before(async () => {
+        game = await session.open();
+    });
+    test.after(async () => {
+        await game.close();
+    });
+
+    test('opening the portal sends the orcs into a battle that is drawn', async () => {
+        await waitForSave(game, (s) => 'money' in s);
+        const calm = await game.screenshot('03-before-portal');
+        await buy(game, BUY_WARRIOR, 3);
+        const bought = await waitForSave(game, (s) => s.orc_warrior === 3);
+        await game.click(await game.lowerPanelPoint(...PORTAL));
+        // Killed enemies pay: the battle is really fought.
+        await waitForSave(game, (s) => s.money > bought.money, 20000);
+        const fight = await game.screenshot('04-battle');
+        const region = await battleRegion(game, fight);
+        assert.ok(regionDiff(calm, fight, region) > 0.005, 'orcs on the battlefield');
+        assert.deepEqual(game.errors, []);
+    });
+
+    test('an interstitial stops game time and sound and gameplay; "Closed" brings them back', async () => {
+        await game.click(await game.lowerPanelPoint(540, 600));  // a gesture: sound may start
+        await game.waitFor(() => window.VornPage.state().sound, 5000);
+        const stopsBefore = await game.eval(() => window.__standin.calls.gameplayStop);
+        // The request the game's ad service sends.
+        await game.eval(() => window.VornPage.request('ShowInterstitial', []));
+        await game.waitFor(() => window.__standin.overlayShown());
+        await game.screenshot('05-interstitial');
+        // Look underneath the stand-in's ad.
+        await game.eval(() => (document.querySelector('.standin-overlay').style.visibility = 'hidden'));
+        const state = await game.state();
+        assert.equal(state.gamePaused, true);
+        assert.equal(state.sound, false);
+        assert.ok(state.audio.every((s) => s !== 'running'), JSON.stringify(state.audio));
+        assert.deepEqual(await game.eval(() => window.__paused.slice(-1)), [1]);
+        assert.equal(await game.eval(() => window.__standin.calls.gameplayStop), stopsBefore + 1);
+        const a = await game.screenshot('05-interstitial-underneath');
+        await game.frames(20);
+        const b = await game.screenshot('05-interstitial-underneath-later');
+        const region = await battleRegion(game, a);
+        assert.equal(regionDiff(a, b, region), 0, 'the battle stands still');
+
+        await game.eval(() => window.__standin.closeAd());
+        const delivered = await game.delivered();
+        assert.deepEqual(delivered.slice(-2), ['YG_Ads|HTML_OnInterstitialAction|Opened',
+                                               'YG_Ads|HTML_OnInterstitialAction|Closed']);
+        await game.waitFor(() => window.VornPage.state().audio.every((s) => s === 'running'), 5000);
+        assert.deepEqual(await game.eval(() => window.__paused.slice(-1)), [0]);
+        assert.equal(await game.eval(() => window.__standin.calls.log.at(-1).what), 'GameplayAPI.start');
+        await game.frames(20);
+        const c = await game.screenshot('06-after-interstitial');
+        assert.ok(regionDiff(b, c, region) > 0, 'the battle moves again');
+        assert.deepEqual(game.errors, []);
+    });
+
+    test('each rewarded outcome reaches the game in order and ends with "Closed"', async () => {
+        const cases = [
+            ['rewarded', ['Opened', 'Rewarded', 'Closed']],
+            ['closed', ['Opened', 'Closed']],
+            ['error', ['Failed', 'Closed']],
+        ];
+        for (const [outcome, expected] of cases) {
+            const before = (await game.delivered()).length;
+            await game.eval((o) => {
+                window.__standin.nextRewarded = o;
+                window.VornPage.request('ShowRewarded', []);
+            }, outcome);
+            if (outcome !== 'error') {
+                await game.waitFor(() => window.__standin.overlayShown());
+                assert.equal((await game.state()).gamePaused, true);
+                await game.screenshot('07-rewarded-' + outcome);
+                await game.eval(() => window.__standin.closeAd());
+            }
+            await game.waitFor((n) => window.__delivered.length >= n, 5000, before + expected.length);
+            const got = (await game.delivered()).slice(before);
+            assert.deepEqual(got, expected.map((a) => 'YG_Ads|HTML_OnRewardedAction|' + a), outcome);
+            assert.equal((await game.state()).gamePaused, false, outcome);
+        }
+        assert.deepEqual(game.errors, []);
+    });
+});
+
+test('the save survives a reload in browser storage (no portal)', async () => {
+    const game = await session.open({query: 'portal=0'});
+    assert.equal(await game.eval(() => window.VornPage.portal), false);
+    assert.equal(await game.eval(() => typeof window.YaGames), 'undefined', 'no SDK loaded');
+    const stored = () => game.eval(() => {
+        for (let i = 0; i < localStorage.length; i++) {
+            const k = localStorage.key(i);
+            if (k.startsWith('portal-horde:')) return localStorage.getItem(k);
+        }
+        return '';
+    });
+    await buy(game, BUY_WARRIOR, 2);
+    await game.waitFor(() => {
+        for (let i = 0; i < localStorage.length; i++)
+            if (/orc_warrior: 2 \|/.test(localStorage.getItem(localStorage.key(i)) || '')) return true;
+        return false;
+    }, 8000);
+    const saved = saveInts((await stored()).slice((await stored()).indexOf('test: ')));
+    await game.load(true);
+    // The game commits what it loaded: the next text still has the orcs.
+    const first = await stored();
+    await game.waitFor((old) => {
+        for (let i = 0; i < localStorage.length; i++) {
+            const k = localStorage.key(i);
+            if (k.startsWith('portal-horde:') && localStorage.getItem(k) !== old) return true;
+        }
+        return false;
+    }, 8000, first);
+    const text = await stored();
+    assert.match(text, /orc_warrior: 2 \|/);
+    assert.match(text, new RegExp(`money: ${saved.money} \\|`));
+    await game.screenshot('08-no-portal-after-reload');
+    assert.deepEqual(game.errors, []);
+    await game.close();
+});
+
+test('the save survives a reload in the stand-in portal\'s player data', async () => {
+    const game = await session.open();
+    await buy(game, BUY_ARCHER);
+    await game.waitFor(() => /orc_archer: 1 \|/.test(window.VornPage.state().latestSave || ''), 8000);
+    const latest = (await game.state()).latestSave;
+    await game.load(true);  // the page writes the latest text as it goes
+    const received = (await game.delivered()).filter((m) => m.startsWith('YG_Saves|HTML_OnSavesReceived|'));
+    assert.equal(received.length, 1);
+    assert.match(received[0], /orc_archer: 1 \|/);
+    const playerData = await game.eval(() => JSON.parse(localStorage.getItem('standin-sdk:player-data')));
+    assert.equal(saveInts(playerData.saves).orc_archer, 1, 'in the player data itself');
+    assert.equal(saveInts(playerData.saves).money, saveInts(latest).money);
+    const next = await waitForSave(game, () => true);
+    assert.equal(next.orc_archer, 1);
+    await game.screenshot('09-portal-after-reload');
+    assert.deepEqual(game.errors, []);
+    await game.close();
+});
+
+test('the portal\'s language is the game\'s at the first launch', async () => {
+    const labels = {};
+    for (const lang of ['en', 'ru', 'tr']) {
+        const game = await session.open({query: 'standin_lang=' + lang});
+        assert.ok((await game.delivered()).includes('YG_Sdk|HTML_OnLanguageReceived|' + lang));
+        await game.frames(5);
+        const img = await game.screenshot('10-language-' + lang);
+        // The barracks' names and the portal's hint are texts of the chosen language.
+        const l = await game.layout();
+        const top = Math.floor(l.h - 560 * l.scale);
+        labels[lang] = {img, region: {x0: 0, x1: img.width, y0: top, y1: Math.floor(l.h - 380 * l.scale)}};
+        assert.deepEqual(game.errors, []);
+        await game.close();
+    }
+    for (const [a, b] of [['en', 'ru'], ['en', 'tr'], ['ru', 'tr']])
+        assert.ok(regionDiff(labels[a].img, labels[b].img, labels[a].region) > 0.002, `${a} and ${b} look alike`);
+});
+
+test('a hidden tab pauses and mutes the game and writes the latest save', async () => {
+    const game = await session.open();
+    await game.click(await game.lowerPanelPoint(540, 600));
+    await game.waitFor(() => window.VornPage.state().sound, 5000);
+    await buy(game, BUY_WARRIOR);
+    await game.waitFor(() => /orc_warrior: 1 \|/.test(window.VornPage.state().latestSave || ''), 8000);
+    const writesBefore = await game.eval(() => window.__standin.calls.setData.length);
+    const other = await game.context.newPage();
+    await other.bringToFront();
+    await game.waitFor(() => document.visibilityState === 'hidden' && window.VornPage.state().gamePaused, 5000);
+    const hidden = await game.state();
+    assert.ok(hidden.reasons.includes('hidden'));
+    assert.equal(hidden.sound, false);
+    await game.waitFor(() => window.VornPage.state().audio.every((s) => s !== 'running'), 5000);
+    assert.equal(await game.eval(() => window.__standin.calls.log.filter((c) => c.what.startsWith('GameplayAPI')).at(-1).what),
+                 'GameplayAPI.stop');
+    await game.waitFor((n) => window.__standin.calls.setData.length > n, 5000, writesBefore);
+    const written = await game.eval(() => window.__standin.calls.setData.at(-1).data.saves);
+    assert.equal(written, hidden.latestSave, 'the latest text, without waiting for the interval');
+    await other.close();
+    await game.page.bringToFront();
+    await game.waitFor(() => !window.VornPage.state().gamePaused, 5000);
+    assert.deepEqual(await game.eval(() => window.__paused.slice(-2)), [1, 0]);
+    await game.waitFor(() => window.VornPage.state().audio.every((s) => s === 'running'), 5000);
+    assert.deepEqual(game.errors, []);
+    await game.close();
+});
+
+test('from portrait to landscape the canvas fills the page, sharp and undistorted, and the buttons stay where the game draws them', async () => {
+    const game = await session.open({viewport: {width: 360, height: 840, deviceScaleFactor: 2}});  // 9:21
+    const shapes = [
+        ['portrait', {width: 360, height: 840, deviceScaleFactor: 2}],
+        ['landscape', {width: 1000, height: 500, deviceScaleFactor: 2}],  // 2:1
+        ['landscape-dpr1', {width: 1280, height: 720, deviceScaleFactor: 1}],
+    ];
+    let bought = 0;
+    for (const [name, viewport] of shapes) {
+        await game.page.setViewport(viewport);
+        await game.waitFor((w, h, d) => {
+            const c = document.getElementById('canvas');
+            return c.clientWidth === w && c.clientHeight === h && c.width === w * d && c.height === h * d;
+        }, 5000, viewport.width, viewport.height, viewport.deviceScaleFactor);
+        assert.equal(await game.eval(() => document.scrollingElement.scrollHeight <= innerHeight &&
+                                              document.scrollingElement.scrollWidth <= innerWidth), true);
+        await game.frames(5);
+        await game.screenshot('11-' + name);
+        // A click where the game's layout puts the button still buys.
+        await buy(game, BUY_WARRIOR);
+        bought++;
+        await waitForSave(game, (s) => s.orc_warrior === bought);
+    }
+    assert.deepEqual(game.errors, []);
+    await game.close();
+});
+
+test('the page keeps the browser\'s own gestures away from the game', async () => {
+    const game = await session.open();
+    const checks = await game.eval(() => {
+        const canvas = document.getElementById('canvas');
+        const fire = (type, init) => {
+            const e = new (type.startsWith('touch') ? Event : MouseEvent)(type, Object.assign({bubbles: true, cancelable: true}, init));
+            canvas.dispatchEvent(e);
+            return e.defaultPrevented;
+        };
+        const style = getComputedStyle(document.body);
+        const wheel = new WheelEvent('wheel', {bubbles: true, cancelable: true, ctrlKey: true, deltaY: -100});
+        canvas.dispatchEvent(wheel);
+        return {
+            contextmenu: fire('contextmenu'),
+            selectstart: fire('selectstart'),
+            touchmove: fire('touchmove'),
+            pinchWheel: wheel.defaultPrevented,
+            userSelect: style.userSelect,
+            touchAction: getComputedStyle(canvas).touchAction,
+            overflow: style.overflow,
+            viewport: document.querySelector('meta[name=viewport]').content,
+        };
+    });
+    assert.deepEqual(
+        {contextmenu: checks.contextmenu, selectstart: checks.selectstart, touchmove: checks.touchmove,
+         pinchWheel: checks.pinchWheel, userSelect: checks.userSelect, touchAction: checks.touchAction,
+         overflow: checks.overflow},
+        {contextmenu: true, selectstart: true, touchmove: true, pinchWheel: true, userSelect: 'none',
+         touchAction: 'none', overflow: 'hidden'});
+    assert.match(checks.viewport, /user-scalable=no/);
+    await game.close();
+});
+
+test('no sound before the player\'s first gesture', async () => {
+    const game = await session.open();
+    await game.frames(10);
+    const before = await game.state();
+    assert.equal(before.sound, false);
+    assert.ok(before.audio.every((s) => s !== 'running'), JSON.stringify(before.audio));
+    await game.click(await game.lowerPanelPoint(540, 600));
+    await game.waitFor(() => window.VornPage.state().sound, 5000);
+    await game.waitFor(() => window.VornPage.state().audio.every((s) => s === 'running'), 5000);
+    await game.close();
+});
