@@ -1,19 +1,10 @@
 #include "engine/platform/Browser.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
-#include <thread>
 
 #include "engine/platform/UrlText.h"
 
 #include "engine/core/Log.h"
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -44,30 +35,6 @@ bool CleanText(std::string_view text) {
         if (code <= 0x9f || code == 0xa0 || code == 0x2028 || code == 0x2029) return false;
         i += length;
     }
-    return true;
-}
-
-bool SpawnXdgOpen(std::string_view url) {
-    std::string argument(url);
-    char program[] = "xdg-open";
-    char* argv[] = {program, argument.data(), nullptr};
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid = 0;
-    int error = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        Log::Error("OpenUrl: cannot start xdg-open: " + std::string(std::strerror(error)));
-        return false;
-    }
-    // xdg-open may live as long as the browser; reap it off the main thread so no zombie stays.
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
     return true;
 }
 
@@ -106,7 +73,7 @@ bool OpenUrl(std::string_view url) {
         return false;
     }
     if (auto& opener = Opener()) return opener(url);
-    return SpawnXdgOpen(url);
+    return SystemOpenUrl(url);
 }
 
 void SetUrlOpener(std::function<bool(std::string_view)> opener) {

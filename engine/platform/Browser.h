@@ -13,6 +13,10 @@ bool OpenUrl(std::string_view url);
 // Whether OpenUrl would pass the URL on.
 bool IsOpenableUrl(std::string_view url);
 
+// The platform's opener of a checked URL: xdg-open without a shell on the desktop, a new tab
+// of the browser in the web build.
+bool SystemOpenUrl(std::string_view url);
+
 // Replaces what OpenUrl calls after validation (tests, headless runs); nullptr restores
 // xdg-open.
 void SetUrlOpener(std::function<bool(std::string_view)> opener);

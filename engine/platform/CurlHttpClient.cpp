@@ -243,4 +243,9 @@ bool CurlHttpClient::WaitForCompleted(double maxSeconds) {
                                             [this] { return !worker_->finished.empty(); });
 }
 
+HttpClient& PlatformHttp() {
+    static CurlHttpClient builtIn;
+    return builtIn;
+}
+
 }  // namespace engine

@@ -28,8 +28,7 @@ bool IsHttpUrl(std::string_view url) {
 
 HttpClient& Http() {
     if (HttpClient* current = CurrentHttp()) return *current;
-    static CurlHttpClient builtIn;
-    return builtIn;
+    return PlatformHttp();
 }
 
 void SetHttp(HttpClient* client) {

@@ -74,7 +74,11 @@ private:
     uint64_t nextId_ = 1;
 };
 
-// The process-wide client (a CurlHttpClient made on first use until one is set). Not owned.
+// The platform's own client, made on first use: libcurl on the desktop, the browser's fetch in
+// the web build.
+HttpClient& PlatformHttp();
+
+// The process-wide client (the platform's own until one is set). Not owned.
 HttpClient& Http();
 // nullptr restores the built-in client.
 void SetHttp(HttpClient* client);

@@ -102,4 +102,9 @@ void SdlAudioBackend::SetPaused(bool paused) {
         Mix_Resume(-1);
 }
 
+void SdlAudioBackend::SetMuted(bool muted) {
+    // The mixer's master volume, apart from the voices' own volumes and the game's pause.
+    Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+}
+
 }  // namespace engine

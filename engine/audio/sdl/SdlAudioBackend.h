@@ -21,6 +21,8 @@ public:
     void SetVolume(Voice voice, float volume) override;
     bool IsPlaying(Voice voice) const override;
     void SetPaused(bool paused) override;
+    // Silences everything without pausing it (the page hiding the game).
+    void SetMuted(bool muted);
 
 private:
     SdlAudioBackend();

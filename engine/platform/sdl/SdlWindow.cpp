@@ -35,14 +35,15 @@ bool HasDisplay() {
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
-    if (!HasDisplay()) return nullptr;
+    if (!settings.fillHost && !HasDisplay()) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Info(std::string("No window: ") + SDL_GetError());
         return nullptr;
     }
     int width = settings.width, height = settings.height;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    if (!settings.fillHost && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+        usable.h > 0) {
         // Leave room for the title bar and keep the shape.
         const float k = std::min(
             {1.0f, float(usable.w) * 0.95f / float(width), float(usable.h) * 0.9f / float(height)});
@@ -52,8 +53,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->native_ = std::make_unique<Native>();
     Native& n = *w->native_;
+    const Uint32 flags =
+        SDL_WINDOW_RESIZABLE | (settings.fillHost ? SDL_WINDOW_ALLOW_HIGHDPI : Uint32(0));
     n.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
+                                SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!n.window) {
         Log::Info(std::string("No window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

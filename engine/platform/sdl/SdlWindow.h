@@ -17,6 +17,9 @@ struct WindowSettings {
     // A phone held upright; shrunk to fit the display at the same shape.
     int width = 540;
     int height = 960;
+    // The window is the page's canvas: it fills what the page gives it and follows that size
+    // at the display's pixel density (the web build). No display check, no fitting.
+    bool fillHost = false;
 };
 
 // The game's desktop window: SDL video and events, and an SDL renderer drawing the play area.
