@@ -18,6 +18,8 @@ struct RunSettings {
     bool autoplay = false;     // the bot plays
     // The language asked for on the command line; none: the player's choice or the system's.
     std::optional<Vorn::Language> language;
+    // Release mode whatever is stored (the web build).
+    bool alwaysRelease = false;
 };
 
 inline constexpr int kBootSceneIndex = 0;

@@ -25,6 +25,7 @@
 #include "vorn/sound/Sound.h"
 #include "vorn/tables/GoogleTables.h"
 #include "vorn/ui/TestObjest.h"
+#include "vorn/yandexgames/YandexGames_Services.h"
 
 namespace game {
 namespace {
@@ -186,7 +187,14 @@ void AddLanguageAndSound(engine::Engine& engine, BootParts parts, const RunSetti
                          .AddComponent<Vorn::ConstantLanguage_LangDefinerService>();
     constant._selectedLanguage =
         PlayerSettings::BootLanguage(settings.language, engine::SystemLanguageCode());
-    langDefiner._services = {&constant};
+    // The portal's language serves a first launch on the portal; a language asked for or one
+    // the player chose wins. Without a page the portal's service is never supported.
+    auto& portalLanguage = engine.CreateObject("YandexGames_LangDefinerService", &langObject)
+                               .AddComponent<Vorn::YandexGames::YandexGames_LangDefinerService>();
+    if (!settings.language && !PlayerSettings::ChosenLanguage())
+        langDefiner._services = {&portalLanguage, &constant};
+    else
+        langDefiner._services = {&constant};
     langDefiner._debugLogs = settings.testVersion;
     langDefiner._onLanguageDefined.Add(
         &localization, "SetLanguage", [](Vorn::Language l) { Vorn::Localization::SetLanguage(l); });

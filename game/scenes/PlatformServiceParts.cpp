@@ -126,7 +126,7 @@ void AddPlatformServices(engine::Engine& engine, BootParts parts, const RunSetti
     boards._services = {&testBoard};
 
     auto& hack = engine.CreateObject("Hack", &vorn).AddComponent<Hack>();
-    hack.alwaysRelease = false;
+    hack.alwaysRelease = settings.alwaysRelease;
     hack.hackPrice = 100;
     hack._priceSource = &ads;
 

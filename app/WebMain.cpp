@@ -1,0 +1,134 @@
+// The web build's main(): the game in the page's canvas, its frames driven by the browser.
+// The page's contract is in web/PAGE_API.md.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/PageChannel.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/PrefsStore.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/platform/web/WebPlatform.h"
+#include "engine/render/DrawList.h"
+#include "engine/text/GlyphAtlas.h"
+#include "game/data/GameData.h"
+#include "game/scenes/GameScenes.h"
+#include "vorn/yandexgames/PageChannelTransport.h"
+
+namespace {
+
+// The request the page waits for before it tells the portal that loading is over.
+constexpr const char* kGameReady = "GameReady";
+// Preloaded files (--preload-file) and the in-memory home of the player's other files.
+constexpr const char* kAssets = "/assets";
+constexpr const char* kFonts = "/assets/fonts";
+constexpr const char* kDataDir = "/home/web_user/portal-horde";
+constexpr const char* kPrefsKey = "portal-horde:prefs";
+
+using Clock = std::chrono::steady_clock;
+
+// Everything a frame needs; lives as long as the page.
+struct WebGame {
+    game::GameData data;
+    engine::Engine engine;
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::SdlAudioBackend> audio;
+    engine::FrameBuilder builder{engine::GlyphAtlas::Shared()};
+    engine::DrawList list;
+    Clock::time_point last = Clock::now();
+    uint64_t frames = 0;
+    bool paused = false;
+    bool gameReadySent = false;
+
+    void SetPaused(bool p) {
+        if (p == paused) return;
+        paused = p;
+        if (audio) audio->SetMuted(p);
+        if (p) {
+            engine.SendFocus(false);
+            engine.SendPause(true);
+        } else {
+            engine.SendPause(false);
+            engine.SendFocus(true);
+            last = Clock::now();  // the paused time does not count as a frame's time
+        }
+    }
+
+    void Frame() {
+        engine::page::DeliverHeld();
+        if (window) window->PumpEvents(engine);
+        const auto now = Clock::now();
+        // Real time, but a stall (a background tab) counts as a quarter second at most.
+        const double delta = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
+        last = now;
+        if (!paused) {
+            engine.Step(frames == 0 ? 1.0 / 60 : delta);
+            ++frames;
+            if (window) {
+                builder.Build(engine, list);
+                window->Draw(list, engine::GlyphAtlas::Shared());
+                window->Present();
+            }
+            if (!gameReadySent && engine.ActiveScene().BuildIndex() == game::kGameSceneIndex &&
+                !engine.PendingScene()) {
+                gameReadySent = true;
+                engine::page::Request(kGameReady);
+            }
+        }
+        engine::page::DeliverHeld();
+    }
+};
+
+}  // namespace
+
+int main() {
+    engine::web::ConnectPage();
+    engine::SetAssetsDirectory(kAssets);
+    engine::SetFontsDirectory(kFonts);
+    engine::SetDataDirectory(kDataDir);
+    static engine::SlotPrefsStore prefs(engine::web::LocalStorageSlot(kPrefsKey));
+    engine::SetPrefs(&prefs);
+
+    auto* web = new WebGame();  // kept for the page's life
+    try {
+        web->data.LoadFromDirectory(engine::AssetsDirectory() / "tables");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "portal-horde: the game's tables do not load: %s\n", e.what());
+        return 1;
+    }
+    engine::Random::Seed(uint64_t(Clock::now().time_since_epoch().count()));
+
+    // With a portal the bridge is connected and the portal's services are chosen; without one
+    // the game keeps its save in the browser's storage.
+    const bool portal = engine::web::PageHasPortal();
+    if (portal) Vorn::YandexGames::ConnectPageChannel();
+    engine::Log::Info(portal ? "Portal Horde: the page has a portal."
+                             : "Portal Horde: no portal; saves stay in this browser.");
+
+    engine::Engine& engine = web->engine;
+    engine.AddSystem(engine::FramePhase::Input,
+                     [](const engine::FrameTime&) { engine::Http().Poll(); });
+    game::RunSettings settings;
+    settings.data = &web->data;
+    settings.alwaysRelease = true;
+    game::RegisterScenes(engine, settings);
+    engine.LoadSceneNow(game::kBootSceneIndex);
+
+    engine::WindowSettings windowSettings;
+    windowSettings.fillHost = true;
+    web->window = engine::SdlWindow::Open(windowSettings);
+    if (!web->window) engine::Log::Error("Portal Horde: the canvas cannot be drawn on.");
+    // The browser holds the sound back until the player's first gesture.
+    web->audio = engine::SdlAudioBackend::Open();
+    if (web->audio) engine::AudioBackend::Install(web->audio.get());
+
+    engine::page::SetPauseHandler([web](bool paused) { web->SetPaused(paused); });
+    engine::web::RunFrameLoop([web] { web->Frame(); });
+}

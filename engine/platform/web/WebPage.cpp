@@ -1,0 +1,115 @@
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Browser.h"
+#include "engine/platform/PageChannel.h"
+#include "engine/platform/web/WebPlatform.h"
+
+// The page's side of the requests: VornPage.request(name, [args...]). A page without VornPage,
+// or one that throws, loses the request and nothing else.
+EM_JS(void, ph_page_request, (const char* name, const char* const* args, int count), {
+    var list = [];
+    for (var i = 0; i < count; ++i) list.push(UTF8ToString(HEAP32[(args >> 2) + i]));
+    try {
+        if (window.VornPage&& typeof window.VornPage.request == = 'function')
+            window.VornPage.request(UTF8ToString(name), list);
+    } catch (e) {
+        console.warn('VornPage.request failed: ' + e);
+    }
+});
+
+EM_JS(int, ph_page_has_portal, (), {
+    return (typeof window != = 'undefined' && window.VornPage && window.VornPage.portal == = true)
+               ? 1
+               : 0;
+});
+
+EM_JS(void, ph_open_in_new_tab, (const char* url),
+      { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+
+extern "C" {
+
+// What the page calls (exported). A message never throws back into the page.
+EMSCRIPTEN_KEEPALIVE int vorn_page_receive(const char* objectName, const char* handlerName,
+                                           const char* argument) {
+    try {
+        return engine::page::Deliver(objectName ? objectName : "", handlerName ? handlerName : "",
+                                     argument ? argument : "")
+                   ? 1
+                   : 0;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Page message failed: ") + e.what());
+    } catch (...) {
+        engine::Log::Error("Page message failed.");
+    }
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void vorn_page_set_paused(int paused) {
+    try {
+        engine::page::SetPaused(paused != 0);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Pausing failed: ") + e.what());
+    } catch (...) {
+        engine::Log::Error("Pausing failed.");
+    }
+}
+}
+
+namespace engine::web {
+
+void ConnectPage() {
+    page::SetSender([](std::string_view name, const std::vector<std::string>& args) {
+        std::vector<const char*> pointers;
+        pointers.reserve(args.size());
+        for (const auto& a : args) pointers.push_back(a.c_str());
+        const std::string n(name);
+        ph_page_request(n.c_str(), pointers.data(), int(pointers.size()));
+    });
+}
+
+bool PageHasPortal() {
+    return ph_page_has_portal() != 0;
+}
+
+}  // namespace engine::web
+
+namespace engine {
+
+bool SystemOpenUrl(std::string_view url) {
+    ph_open_in_new_tab(std::string(url).c_str());
+    return true;
+}
+
+}  // namespace engine
+
+namespace engine::web {
+
+namespace {
+
+void RunOneFrame(void* arg) {
+    auto* frame = static_cast<std::function<void()>*>(arg);
+    try {
+        (*frame)();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Frame failed: ") + e.what());
+    } catch (...) {
+        Log::Error("Frame failed.");
+    }
+}
+
+}  // namespace
+
+void RunFrameLoop(std::function<void()> frame) {
+    // Lives as long as the page; the loop never ends.
+    auto* kept = new std::function<void()>(std::move(frame));
+    emscripten_set_main_loop_arg(&RunOneFrame, kept, 0, 1);
+    __builtin_unreachable();
+}
+
+}  // namespace engine::web

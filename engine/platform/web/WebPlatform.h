@@ -1,0 +1,27 @@
+#pragma once
+
+// The browser as the web build's platform: the page's contract, the frame loop, storage and
+// fetch. Only this folder includes emscripten's headers.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/platform/SlotPrefsStore.h"
+
+namespace engine::web {
+
+// Connects the page: requests go to VornPage.request, and the page's calls of
+// vorn_page_receive and vorn_page_set_paused reach engine::page.
+void ConnectPage();
+// VornPage.portal: whether the page uses a portal SDK (false when there is no VornPage).
+bool PageHasPortal();
+
+// Runs frame once per animation frame of the browser, for the rest of the page's life; main()
+// returns into the browser after this call.
+[[noreturn]] void RunFrameLoop(std::function<void()> frame);
+
+// The browser's local storage under one key; a storage that throws (private mode, full)
+// refuses writes and reads as empty.
+std::unique_ptr<PrefsSlot> LocalStorageSlot(const std::string& key);
+
+}  // namespace engine::web

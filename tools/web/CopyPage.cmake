@@ -1,0 +1,15 @@
+# Copies the page's files into the site folder: every file of SRC but its notes (*.md), or
+# FALLBACK as index.html while SRC has no index.html.
+file(MAKE_DIRECTORY ${DST})
+file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*)
+foreach(f ${files})
+    if(f MATCHES "\\.md$")
+        continue()
+    endif()
+    get_filename_component(dir ${DST}/${f} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir})
+    file(COPY_FILE ${SRC}/${f} ${DST}/${f} ONLY_IF_DIFFERENT)
+endforeach()
+if(NOT EXISTS ${SRC}/index.html)
+    file(COPY_FILE ${FALLBACK} ${DST}/index.html ONLY_IF_DIFFERENT)
+endif()
