@@ -85,13 +85,12 @@ void YG_Sdk::ResetForTests() {
 }
 
 void YG_Ads::ShowInterstitial(OnInterstitialAction onAction) {
-    _onInterstitialAction = std::move(onAction);
-    YG_Page::Send(YG_Page::kShowInterstitial);
+    _onInterstitialAction.Add(std::move(onAction),
+                              [] { YG_Page::Send(YG_Page::kShowInterstitial); });
 }
 
 void YG_Ads::ShowRewarded(OnRewardedAction onAction) {
-    _onRewardedAction = std::move(onAction);
-    YG_Page::Send(YG_Page::kShowRewarded);
+    _onRewardedAction.Add(std::move(onAction), [] { YG_Page::Send(YG_Page::kShowRewarded); });
 }
 
 std::optional<YG_Ads::InterstitialAction> YG_Ads::ParseInterstitialAction(std::string_view t) {
@@ -117,8 +116,7 @@ void YG_Ads::HTML_OnInterstitialAction(std::string_view actionTypeString) {
                "unknown action \"" + std::string(actionTypeString) + "\"");
         return;
     }
-    // A copy: the handler may start the next request, which replaces the pending one.
-    if (auto handler = _onInterstitialAction) handler(*action);
+    _onInterstitialAction.Answer(*action == InterstitialAction::Closed, *action);
 }
 
 void YG_Ads::HTML_OnRewardedAction(std::string_view actionTypeString) {
@@ -128,22 +126,22 @@ void YG_Ads::HTML_OnRewardedAction(std::string_view actionTypeString) {
                "unknown action \"" + std::string(actionTypeString) + "\"");
         return;
     }
-    if (auto handler = _onRewardedAction) handler(*action);
+    _onRewardedAction.Answer(*action == RewardedAction::Closed, *action);
 }
 
 void YG_Ads::ResetForTests() {
-    _onInterstitialAction = nullptr;
-    _onRewardedAction = nullptr;
+    _onInterstitialAction.Clear();
+    _onRewardedAction.Clear();
 }
 
 void YG_Saves::RequestSaves(std::function<void(std::string)> onSavesDataReceived) {
-    _onSavesDataReceived = std::move(onSavesDataReceived);
-    YG_Page::Send(YG_Page::kRequestSaves);
+    _onSavesDataReceived.Add(std::move(onSavesDataReceived),
+                             [] { YG_Page::Send(YG_Page::kRequestSaves); });
 }
 
 void YG_Saves::SendSaves(const std::string& savesData, std::function<void(bool)> onSavesSent) {
-    _onSavesSent = std::move(onSavesSent);
-    YG_Page::Send(YG_Page::kSendSaves, {savesData});
+    _onSavesSent.Add(std::move(onSavesSent),
+                     [savesData] { YG_Page::Send(YG_Page::kSendSaves, {savesData}); });
 }
 
 void YG_Saves::HTML_OnPlayerInitChecked(int32_t initialized) {
@@ -151,36 +149,38 @@ void YG_Saves::HTML_OnPlayerInitChecked(int32_t initialized) {
 }
 
 void YG_Saves::HTML_OnSavesReceived(std::string savesData) {
-    if (auto handler = _onSavesDataReceived) handler(std::move(savesData));
+    _onSavesDataReceived.Answer(true, std::move(savesData));
 }
 
 void YG_Saves::HTML_OnSavesSent(int32_t success) {
-    if (auto handler = _onSavesSent) handler(success != 0);
+    _onSavesSent.Answer(true, success != 0);
 }
 
 void YG_Saves::ResetForTests() {
     _playerInitialized = false;
-    _onSavesDataReceived = nullptr;
-    _onSavesSent = nullptr;
+    _onSavesDataReceived.Clear();
+    _onSavesSent.Clear();
 }
 
 void YG_Review::Request(std::function<void()> onOpened, std::function<void()> onClosed) {
-    _onOpened = std::move(onOpened);
-    _onClosed = std::move(onClosed);
-    YG_Page::Send(YG_Page::kRequestReview);
+    _pending.Add(
+        [onOpened = std::move(onOpened), onClosed = std::move(onClosed)](bool closed) {
+            const auto& handler = closed ? onClosed : onOpened;
+            if (handler) handler();
+        },
+        [] { YG_Page::Send(YG_Page::kRequestReview); });
 }
 
 void YG_Review::HTML_OnReviewOpened() {
-    if (auto handler = _onOpened) handler();
+    _pending.Answer(false, false);
 }
 
 void YG_Review::HTML_OnReviewClosed() {
-    if (auto handler = _onClosed) handler();
+    _pending.Answer(true, true);
 }
 
 void YG_Review::ResetForTests() {
-    _onOpened = nullptr;
-    _onClosed = nullptr;
+    _pending.Clear();
 }
 
 void YG_Analytics::SendEvent(int32_t yandexMetricaCounterId, const std::string& eventName,

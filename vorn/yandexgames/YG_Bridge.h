@@ -4,6 +4,7 @@
 // messages come in through YG_Page::Receive and reach the HTML_On handlers. The bridge's state
 // is static, so any code can use it without a reference to a component.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +21,65 @@ class PageTransport {
 public:
     virtual ~PageTransport() = default;
     virtual void Send(std::string_view request, const std::vector<std::string>& arguments) = 0;
+};
+
+enum class RequestSending { AtOnce, Serial };
+
+// The callers waiting for the page's answers to one kind of request, oldest first. The page's
+// messages carry no request, so each goes to the oldest caller, and the message that ends a
+// request retires it: every caller gets its own answers, once. Serial requests (an ad, a
+// dialog) go to the page one at a time, the next once the current has ended; the others go
+// out at once.
+template <typename... Args>
+class PendingRequests {
+public:
+    using Callback = std::function<void(Args...)>;
+    using Sending = RequestSending;
+
+    explicit PendingRequests(Sending sending) : sending_(sending) {}
+
+    // Registers the caller and asks the page through send, now or when its turn comes.
+    void Add(Callback callback, std::function<void()> send) {
+        waiting_.push_back({std::move(callback), std::move(send)});
+        if (sending_ == Sending::AtOnce) {
+            waiting_.back().send();
+            return;
+        }
+        SendNext();
+    }
+    // Passes a message to the oldest caller; `ends` retires it first. False when none waits.
+    bool Answer(bool ends, Args... args) {
+        if (waiting_.empty()) return false;
+        // A copy: the callback may make the next request.
+        Callback callback = waiting_.front().callback;
+        if (ends) {
+            waiting_.pop_front();
+            sent_ = false;
+        }
+        if (callback) callback(args...);
+        if (sending_ == Sending::Serial) SendNext();
+        return true;
+    }
+    size_t Count() const { return waiting_.size(); }
+    void Clear() {
+        waiting_.clear();
+        sent_ = false;
+    }
+
+private:
+    void SendNext() {
+        if (sent_ || waiting_.empty()) return;
+        sent_ = true;
+        waiting_.front().send();
+    }
+
+    struct Waiting {
+        Callback callback;
+        std::function<void()> send;
+    };
+    Sending sending_;
+    std::deque<Waiting> waiting_;
+    bool sent_ = false;  // whether the oldest serial request has gone to the page
 };
 
 struct YG_Page {
@@ -68,7 +128,8 @@ public:
     using OnInterstitialAction = std::function<void(InterstitialAction)>;
     using OnRewardedAction = std::function<void(RewardedAction)>;
 
-    // Each request replaces the pending handler of its kind.
+    // Ads are shown one at a time: a request made while another is open waits for its
+    // "Closed". Each handler gets the messages of its own ad, "Closed" last.
     static void ShowInterstitial(OnInterstitialAction onAction);
     static void ShowRewarded(OnRewardedAction onAction);
 
@@ -82,14 +143,16 @@ public:
     static void ResetForTests();
 
 private:
-    static inline OnInterstitialAction _onInterstitialAction;
-    static inline OnRewardedAction _onRewardedAction;
+    using Sending = RequestSending;
+    static inline PendingRequests<InterstitialAction> _onInterstitialAction{Sending::Serial};
+    static inline PendingRequests<RewardedAction> _onRewardedAction{Sending::Serial};
 };
 
 class YG_Saves : public engine::Component {
 public:
     static bool available() { return _playerInitialized; }
 
+    // Each request goes out at once; the page's answers reach the callers in request order.
     static void RequestSaves(std::function<void(std::string)> onSavesDataReceived);
     static void SendSaves(const std::string& savesData, std::function<void(bool)> onSavesSent);
 
@@ -100,13 +163,15 @@ public:
     static void ResetForTests();
 
 private:
+    using Sending = RequestSending;
     static inline bool _playerInitialized = false;
-    static inline std::function<void(std::string)> _onSavesDataReceived;
-    static inline std::function<void(bool)> _onSavesSent;
+    static inline PendingRequests<std::string> _onSavesDataReceived{Sending::AtOnce};
+    static inline PendingRequests<bool> _onSavesSent{Sending::AtOnce};
 };
 
 class YG_Review : public engine::Component {
 public:
+    // One dialog at a time, like the ads.
     static void Request(std::function<void()> onOpened, std::function<void()> onClosed);
 
     static void HTML_OnReviewOpened();
@@ -115,8 +180,8 @@ public:
     static void ResetForTests();
 
 private:
-    static inline std::function<void()> _onOpened;
-    static inline std::function<void()> _onClosed;
+    // Called with false when the dialog opens and with true when it closes.
+    static inline PendingRequests<bool> _pending{RequestSending::Serial};
 };
 
 class YG_Analytics : public engine::Component {

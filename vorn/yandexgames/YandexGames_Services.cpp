@@ -52,13 +52,15 @@ void YandexGames_AdService::ShowRewarded(const std::string&,
     struct Flags {
         bool rewarded = false;
         bool error = false;
+        bool stopped = false;  // this ad's own stop, released at its "Closed" only
     };
     auto flags = std::make_shared<Flags>();
     YG_Ads::ShowRewarded([flags, onShown](YG_Ads::RewardedAction a) {
         using R = Ads::Rewarded::Result;
         switch (a) {
             case YG_Ads::RewardedAction::Opened:
-                TimeQueue::AddChange(TimeType::StopAll);
+                if (!flags->stopped) TimeQueue::AddChange(TimeType::StopAll);
+                flags->stopped = true;
                 break;
             case YG_Ads::RewardedAction::Rewarded:
                 flags->rewarded = true;
@@ -67,7 +69,8 @@ void YandexGames_AdService::ShowRewarded(const std::string&,
                 flags->error = true;
                 break;
             case YG_Ads::RewardedAction::Closed:
-                TimeQueue::RemoveChange(TimeType::StopAll);
+                if (flags->stopped) TimeQueue::RemoveChange(TimeType::StopAll);
+                flags->stopped = false;
                 if (onShown)
                     onShown(flags->error      ? R::NotAvailable
                             : flags->rewarded ? R::Success
@@ -106,14 +109,18 @@ bool YandexGames_ReviewService::supported() const {
 
 void YandexGames_ReviewService::Request(std::function<void()> onOpened,
                                         std::function<void()> onClosed) {
+    // The dialog's own stop: a "Closed" without an "Opened" releases nobody else's.
+    auto stopped = std::make_shared<bool>(false);
     YG_Review::Request(
-        [onOpened] {
+        [onOpened, stopped] {
             if (onOpened) onOpened();
-            TimeQueue::AddChange(TimeType::StopAll);
+            if (!*stopped) TimeQueue::AddChange(TimeType::StopAll);
+            *stopped = true;
         },
-        [onClosed] {
+        [onClosed, stopped] {
             if (onClosed) onClosed();
-            TimeQueue::RemoveChange(TimeType::StopAll);
+            if (*stopped) TimeQueue::RemoveChange(TimeType::StopAll);
+            *stopped = false;
         });
 }
 

@@ -147,20 +147,93 @@ TEST_F(YandexGamesTest, RewardedResultFollowsThePagesMessagesAndStopsOnlyWhileOp
     }
 }
 
-TEST_F(YandexGamesTest, ASecondRequestReplacesThePendingCallback) {
+TEST_F(YandexGamesTest, OverlappingInterstitialsAreShownInTurnAndEveryCallerIsAnswered) {
     auto& service = Make("ads").AddComponent<YandexGames_AdService>();
-    int first = 0, second = 0;
-    service.ShowInterstitial("1", [&](bool) { ++first; });
-    service.ShowInterstitial("2", [&](bool) { ++second; });
-    EXPECT_EQ(StopAllHeld(), 2);
+    std::vector<std::string> replies;
+    service.ShowInterstitial("1",
+                             [&](bool shown) { replies.push_back(shown ? "1:shown" : "1:no"); });
+    service.ShowInterstitial("2",
+                             [&](bool shown) { replies.push_back(shown ? "2:shown" : "2:no"); });
+    EXPECT_EQ(StopAllHeld(), 2) << "each request stops the game from the moment it is made";
+    EXPECT_EQ(page.Count("ShowInterstitial"), 1) << "the page shows one ad at a time";
     FakePage::Message("YG_Ads", "HTML_OnInterstitialAction", "Opened");
     FakePage::Message("YG_Ads", "HTML_OnInterstitialAction", "Closed");
-    EXPECT_EQ(first, 0) << "the first caller is never answered";
-    EXPECT_EQ(second, 1);
-    EXPECT_EQ(StopAllHeld(), 1) << "the first request's stop stays until a later Closed";
+    EXPECT_EQ(replies, std::vector<std::string>{"1:shown"});
+    EXPECT_EQ(StopAllHeld(), 1);
+    EXPECT_EQ(page.Count("ShowInterstitial"), 2) << "the next is asked for once the first closed";
+    FakePage::Message("YG_Ads", "HTML_OnInterstitialAction", "Failed");
     FakePage::Message("YG_Ads", "HTML_OnInterstitialAction", "Closed");
-    EXPECT_EQ(second, 2) << "a repeated message calls the pending callback again";
+    EXPECT_EQ(replies, (std::vector<std::string>{"1:shown", "2:no"}));
     EXPECT_EQ(StopAllHeld(), 0);
+    EXPECT_EQ(engine.TimeScale(), 1);
+
+    // A stray message answers nobody and releases nobody else's stop.
+    TimeQueue::AddChange(TimeQueue::TimeType::StopAll);
+    FakePage::Message("YG_Ads", "HTML_OnInterstitialAction", "Closed");
+    FakePage::Message("YG_Ads", "HTML_OnRewardedAction", "Closed");
+    EXPECT_EQ(replies.size(), 2u);
+    EXPECT_EQ(StopAllHeld(), 1);
+}
+
+TEST_F(YandexGamesTest, OverlappingRewardedAdsEachReachTheirOwnCallerAndKeepTheStopsBalanced) {
+    auto& service = Make("ads").AddComponent<YandexGames_AdService>();
+    std::vector<std::pair<int, RResult>> replies;
+    for (int n : {1, 2, 3})
+        service.ShowRewarded("k", [&replies, n](RResult r) { replies.emplace_back(n, r); });
+    EXPECT_EQ(page.Count("ShowRewarded"), 1);
+    // The first: a repeated "Opened" still stops the game once.
+    for (const char* a : {"Opened", "Opened", "Rewarded", "Closed"})
+        FakePage::Message("YG_Ads", "HTML_OnRewardedAction", a);
+    EXPECT_EQ(StopAllHeld(), 0);
+    // The second never opens: its "Closed" must not release a stop it never took.
+    TimeQueue::AddChange(TimeQueue::TimeType::StopAll);
+    for (const char* a : {"Failed", "Closed"})
+        FakePage::Message("YG_Ads", "HTML_OnRewardedAction", a);
+    EXPECT_EQ(StopAllHeld(), 1);
+    TimeQueue::RemoveChange(TimeQueue::TimeType::StopAll);
+    for (const char* a : {"Opened", "Closed"})
+        FakePage::Message("YG_Ads", "HTML_OnRewardedAction", a);
+    EXPECT_EQ(replies,
+              (std::vector<std::pair<int, RResult>>{
+                  {1, RResult::Success}, {2, RResult::NotAvailable}, {3, RResult::NotRewarded}}));
+    EXPECT_EQ(page.Count("ShowRewarded"), 3);
+    EXPECT_EQ(StopAllHeld(), 0);
+}
+
+TEST_F(YandexGamesTest, OverlappingSaveUploadsAreEachAnsweredInOrder) {
+    auto& service = Make("saves").AddComponent<YandexGames_SaveService>();
+    std::vector<std::string> replies;
+    service.Commit("first", [&](bool ok) {
+        replies.push_back(std::string("first:") + (ok ? "ok" : "failed"));
+    });
+    service.Commit("second", [&](bool ok) {
+        replies.push_back(std::string("second:") + (ok ? "ok" : "failed"));
+    });
+    service.Commit("third", nullptr);
+    ASSERT_EQ(page.Count("SendSaves"), 3) << "every text goes out at once";
+    EXPECT_EQ(page.arguments[1], std::vector<std::string>{"second"});
+    FakePage::Message("YG_Saves", "HTML_OnSavesSent", "1");
+    FakePage::Message("YG_Saves", "HTML_OnSavesSent", "0");
+    EXPECT_EQ(replies, (std::vector<std::string>{"first:ok", "second:failed"}));
+    FakePage::Message("YG_Saves", "HTML_OnSavesSent", "1");  // the third's, without a callback
+    FakePage::Message("YG_Saves", "HTML_OnSavesSent", "1");  // a stray one
+    EXPECT_EQ(replies.size(), 2u);
+}
+
+TEST_F(YandexGamesTest, OverlappingReviewRequestsOpenInTurnAndReleaseOnlyTheirOwnStop) {
+    auto& service = Make("review").AddComponent<YandexGames_ReviewService>();
+    std::vector<std::string> order;
+    service.Request([&] { order.push_back("1 opened"); }, [&] { order.push_back("1 closed"); });
+    service.Request([&] { order.push_back("2 opened"); }, [&] { order.push_back("2 closed"); });
+    EXPECT_EQ(page.Count("RequestReview"), 1);
+    FakePage::Message("YG_Review", "HTML_OnReviewOpened");
+    FakePage::Message("YG_Review", "HTML_OnReviewClosed");
+    EXPECT_EQ(page.Count("RequestReview"), 2);
+    // The second closes without opening.
+    FakePage::Message("YG_Review", "HTML_OnReviewClosed");
+    EXPECT_EQ(order, (std::vector<std::string>{"1 opened", "1 closed", "2 closed"}));
+    EXPECT_EQ(StopAllHeld(), 0);
+    EXPECT_TRUE(TimeQueue::timeChanges().empty());
 }
 
 TEST_F(YandexGamesTest, ThroughTheAdManagerAPortalRewardReachesTheCaller) {
