@@ -51,7 +51,9 @@ void Camera::OnDisabled() {
 }
 
 float Camera::aspect() const {
-    return Screen::height() > 0 ? float(Screen::width()) / float(Screen::height()) : 1.0f;
+    const float w = float(Screen::width()) * viewport.width,
+                h = float(Screen::height()) * viewport.height;
+    return h > 0 && w > 0 ? w / h : 1.0f;
 }
 
 Vec2 Camera::Centre() const {
@@ -70,11 +72,15 @@ Vec2 Camera::ViewportToWorld(Vec2 viewport) const {
 }
 
 Vec2 Camera::ScreenToViewport(Vec2 screen) const {
-    return {screen.x / float(Screen::width()), 1.0f - screen.y / float(Screen::height())};
+    const float w = viewport.width > 0 ? viewport.width : 1,
+                h = viewport.height > 0 ? viewport.height : 1;
+    return {(screen.x / float(Screen::width()) - viewport.x) / w,
+            (1.0f - screen.y / float(Screen::height()) - viewport.y) / h};
 }
 
-Vec2 Camera::ViewportToScreen(Vec2 viewport) const {
-    return {viewport.x * float(Screen::width()), (1.0f - viewport.y) * float(Screen::height())};
+Vec2 Camera::ViewportToScreen(Vec2 point) const {
+    return {(viewport.x + point.x * viewport.width) * float(Screen::width()),
+            (1.0f - (viewport.y + point.y * viewport.height)) * float(Screen::height())};
 }
 
 Vec2 Camera::WorldToScreen(Vec2 world) const {

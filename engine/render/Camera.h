@@ -10,9 +10,16 @@ namespace engine {
 // side as the screen's aspect allows.
 // Screen points are pixels from the top-left corner of the screen, y down, as the window
 // system and the pointer give them; viewport points
-// run from (0, 0) bottom-left to (1, 1) top-right.
+// run from (0, 0) bottom-left to (1, 1) top-right of the camera's viewport.
 class Camera : public Component {
 public:
+    // The part of the screen the camera draws into, in screen fractions from the bottom-left
+    // (the whole screen by default); its drawing is clipped to it.
+    struct ViewportRect {
+        float x = 0, y = 0, width = 1, height = 1;
+        bool operator==(const ViewportRect&) const = default;
+    };
+
     Camera() = default;
     explicit Camera(float halfHeight) : orthographicSize(halfHeight) {}
     ~Camera() override;
@@ -21,7 +28,7 @@ public:
     static Camera* main();
     static void main(Camera* camera);
 
-    float aspect() const;  // screen width over height
+    float aspect() const;  // viewport width over height, in pixels
     Vec2 Centre() const;
     Vec2 HalfExtents() const { return {orthographicSize * aspect(), orthographicSize}; }
 
@@ -33,6 +40,7 @@ public:
     Vec2 ViewportToScreen(Vec2 viewport) const;
 
     float orthographicSize = 5;
+    ViewportRect viewport;
     Color backgroundColor = Color::Black();
 
 protected:

@@ -26,6 +26,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -319,9 +320,16 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
     if (camera && camera->IsActiveAndEnabled() && W > 0 && H > 0) {
         out.background = camera->backgroundColor;
         const Vec2 half = camera->HalfExtents(), centre = camera->Centre();
-        const float kx = W / (2 * half.x), ky = H / (2 * half.y);
+        // The viewport in screen pixels (top-left, y down); a part of the screen is clipped to.
+        const Camera::ViewportRect& vp = camera->viewport;
+        const float vx = vp.x * W, vy = (1 - vp.y - vp.height) * H, vw = vp.width * W,
+                    vh = vp.height * H;
+        std::optional<ClipRect> clip;
+        if (!(vp == Camera::ViewportRect{})) clip = ClipOf(Rect{vx, vy, vw, vh});
+        const float kx = vw / (2 * half.x), ky = vh / (2 * half.y);
         // World to screen pixels, y down.
-        const Affine view{kx, 0, 0, -ky, W / 2 - centre.x * kx, H / 2 + centre.y * ky};
+        const Affine view{kx, 0, 0, -ky, vx + vw / 2 - centre.x * kx, vy + vh / 2 + centre.y * ky};
+        const float left = vx, top = vy, right = vx + vw, bottom = vy + vh;
 
         im.entries.clear();
         im.seq = 0;
@@ -349,7 +357,8 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
                 // one mid-swing from vanishing at the edge.
                 const Vec2 at{m.tx, m.ty};
                 const float margin = 2.0f * m.MaxScale();
-                if (at.x < -margin || at.y < -margin || at.x > W + margin || at.y > H + margin)
+                if (at.x < left - margin || at.y < top - margin || at.x > right + margin ||
+                    at.y > bottom + margin)
                     continue;
                 // Each attachment's triangles go straight to the screen through its bone and
                 // the view at once, with curves as fine as their size on screen needs.
@@ -396,7 +405,7 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
                         runIndexCount += im.pieces[last].indexCount;
                     }
                     const DrawList::Room room =
-                        out.AppendMesh(runCount, runIndexCount, DrawTexture::None, std::nullopt);
+                        out.AppendMesh(runCount, runIndexCount, DrawTexture::None, clip);
                     Vec2* position = room.positions;
                     DrawColor* colour = room.colors;
                     uint16_t* index = room.indices;
@@ -422,9 +431,10 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
                 const Affine mf = m.Then(flip);
                 // Off screen: the art's bounding circle misses the screen.
                 const float radius = art.size.Length() / 2 * mf.MaxScale();
-                if (mf.tx < -radius || mf.ty < -radius || mf.tx > W + radius || mf.ty > H + radius)
+                if (mf.tx < left - radius || mf.ty < top - radius || mf.tx > right + radius ||
+                    mf.ty > bottom + radius)
                     continue;
-                AppendTriangles(out, art.triangles.size(), DrawTexture::None, std::nullopt,
+                AppendTriangles(out, art.triangles.size(), DrawTexture::None, clip,
                                 [&](const DrawList::Room& room, size_t first, size_t n) {
                                     for (size_t k = 0; k < n; ++k) {
                                         const Vertex& src = art.triangles[first + k];
@@ -540,6 +550,42 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
         }
     };
 
+    // A skeleton on the interface: at its rect's pivot, pixelsPerUnit canvas units a unit.
+    auto drawSkeleton = [&](const SkeletonGraphic& graphic, const RectTransform& rt,
+                            const Rect& rect, const std::optional<ClipRect>& clip) {
+        const Color tint = tintOf(graphic);
+        if (tint.a <= 0) return;
+        const Vec2 pivot{rect.x + rect.width * rt.pivot().x,
+                         rect.y + rect.height * (1 - rt.pivot().y)};
+        const Vec2 scale = rt.localScale();
+        const float k = graphic.pixelsPerUnit * rt.ScaleFactor();
+        const Affine m{(graphic.flipX ? -k : k) * scale.x, 0, 0, -k * scale.y, pivot.x, pivot.y};
+        const Skeleton& skeleton = graphic.Posed();
+        const Color skeletonTint = Multiply(skeleton.color, tint);
+        const auto& bones = skeleton.Bones();
+        for (const auto& slot : skeleton.Slots()) {
+            const Attachment* attachment = slot.attachment;
+            if (!attachment) continue;
+            const Color c = Multiply(Multiply(skeletonTint, slot.color), attachment->color);
+            if (c.a <= 0) continue;
+            const auto& bone = bones[size_t(slot.bone)];
+            const Affine full =
+                m.Then(Affine{bone.a, bone.c, bone.b, bone.d, bone.worldX, bone.worldY});
+            const Attachment::Indexed mesh = attachment->IndexedMeshSquared(
+                std::max(full.a * full.a + full.b * full.b, full.c * full.c + full.d * full.d));
+            if (mesh.indices.empty()) continue;
+            const DrawList::Room room =
+                out.AppendMesh(mesh.points.size(), mesh.indices.size(), DrawTexture::None, clip);
+            const DrawColor colour = ToDrawColor(c);
+            for (size_t i = 0; i < mesh.points.size(); ++i) {
+                room.positions[i] = full.Apply(mesh.points[i]);
+                room.colors[i] = colour;
+            }
+            for (size_t i = 0; i < mesh.indices.size(); ++i)
+                room.indices[i] = uint16_t(room.base + mesh.indices[i]);
+        }
+    };
+
     std::function<void(SceneObject&, std::optional<ClipRect>, bool)> draw =
         [&](SceneObject& o, std::optional<ClipRect> clip, bool layerRoot) {
             if (!o.ActiveSelf() || o.Destroying()) return;
@@ -556,6 +602,8 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
                         drawImage(*image, rect, clip);
                     else if (auto* text = dynamic_cast<Text*>(c.get()))
                         drawText(*text, *rt, rect, clip);
+                    else if (auto* skeleton = dynamic_cast<SkeletonGraphic*>(c.get()))
+                        drawSkeleton(*skeleton, *rt, rect, clip);
                 }
             }
             for (size_t i = 0; i < o.ChildCount(); ++i) draw(o.Child(i), clip, false);

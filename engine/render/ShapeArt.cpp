@@ -153,9 +153,9 @@ private:
     std::vector<Vertex>& out_;
 };
 
-// --- The stages: 4.4 x 4.2 world units, drawn behind the units. --------------------------
+// --- The stages: 5 x 4.2 world units, side by side, drawn behind the units. ---------------
 
-constexpr Vec2 kStageSize{4.4f, 4.2f};
+constexpr Vec2 kStageSize{5.0f, 4.2f};
 
 void StageGround(Painter& p, Color top, Color bottom, Color rim) {
     const Vec2 h = kStageSize / 2;
@@ -303,6 +303,62 @@ void StageWastes(SpriteArt& art) {
     const Vec2 pools[] = {
         {-1.75f, 1.65f}, {1.7f, -1.6f}, {1.8f, 1.55f}, {-1.8f, -1.7f}, {0.1f, 1.85f}};
     for (Vec2 at : pools) Lava(p, at, {r.Range(0.2f, 0.3f), r.Range(0.12f, 0.18f)});
+}
+
+// --- The orcs' gate: the camp left of the first stage, 3.6 x 4.2, its gate at the left. -----
+
+constexpr Vec2 kGateSize{3.6f, 4.2f};
+
+void Gate(SpriteArt& art, Color top, Color bottom, Color rim, Color stone, Color glow) {
+    art.size = kGateSize;
+    Painter p(art);
+    const Vec2 h = kGateSize / 2;
+    p.RoundRect({0, 0}, kGateSize, 0.18f, Shade(rim, 0.8f), Shade(rim, 0.6f));
+    p.RoundRect({0, 0.02f}, kGateSize - Vec2{0.12f, 0.12f}, 0.14f, top, bottom);
+    // Trampled earth from the gate towards the field.
+    p.Ellipse({0.2f, -0.05f}, {1.6f, 1.1f}, Hex(0x8a6a3a, 0.45f), Hex(0x8a6a3a, 0.0f), 40);
+    Scatter r{41};
+    for (int i = 0; i < 40; ++i) {
+        const Vec2 at{r.Range(-h.x + 0.2f, h.x - 0.2f), r.Range(-h.y + 0.2f, h.y - 0.2f)};
+        p.Ellipse(at, {r.Range(0.02f, 0.05f), r.Range(0.01f, 0.03f)}, Shade(bottom, 0.8f),
+                  Shade(bottom, 0.8f), 8);
+    }
+    // The gate: two towers and a dark glowing arch on the left edge, war banners on top.
+    const float gx = -h.x + 0.5f;
+    p.Ellipse({gx + 0.1f, -0.05f}, {0.55f, 1.5f}, Hex(0x000000, 0.35f), Hex(0x000000, 0), 32);
+    for (float y : {-1.1f, 1.1f}) {
+        p.RoundRect({gx, y}, {0.55f, 0.7f}, 0.08f, Shade(stone, 1.1f), Shade(stone, 0.75f));
+        p.Rect({gx - 0.3f, y + 0.3f}, {gx + 0.3f, y + 0.42f}, Shade(stone, 0.6f));
+        p.Line({gx, y + 0.42f}, {gx, y + 0.95f}, 0.04f, Hex(0x3a2412));
+        p.Convex({{gx, y + 0.95f}, {gx + 0.38f, y + 0.85f}, {gx, y + 0.7f}}, Hex(0xc8321e));
+    }
+    p.Ellipse({gx, 0}, {0.42f, 0.85f}, Shade(stone, 0.5f), Shade(stone, 0.5f), 32);
+    p.Ellipse({gx, 0}, {0.32f, 0.72f}, glow, Hex(0x120a06), 32);
+    p.Ellipse({gx + 0.05f, 0}, {0.14f, 0.4f}, WithAlpha(Color::White(), 0.35f),
+              WithAlpha(Color::White(), 0.0f), 20);
+    for (int i = 0; i < 12; ++i) {
+        const float y = -h.y + 0.3f + float(i) * 0.32f;
+        if (std::fabs(y) < 1.5f) continue;
+        p.Circle({gx + 0.9f, y}, 0.05f, Shade(stone, 0.7f), 10);
+    }
+}
+
+// --- Little pieces of the battle: bars, sparks. ----------------------------------------
+
+void Bar(SpriteArt& art) {
+    Painter p(art);
+    p.Rect({-0.5f, -0.5f}, {0.5f, 0.5f}, Color::White());
+}
+
+void Spark(SpriteArt& art) {
+    Painter p(art);
+    const Color hot = Hex(0xfff3b0), edge = Hex(0xff9a2a, 0.0f);
+    for (int i = 0; i < 8; ++i) {
+        const float a = kPi / 4 * float(i) + 0.2f, len = i % 2 ? 0.09f : 0.15f;
+        const Vec2 d{std::cos(a), std::sin(a)}, n{-d.y, d.x};
+        p.Triangle(n * 0.025f, d * len, n * -0.025f, hot, edge, hot);
+    }
+    p.Circle({0, 0}, 0.04f, Color::White(), 12);
 }
 
 // --- Fences (the gate in front of the portal): 4 x 1. ------------------------------------
@@ -685,6 +741,29 @@ void IconAds(SpriteArt& art) {
     p.Convex({{-0.1f, 0.34f}, {0.1f, 0.34f}, {0.2f, 0.46f}, {-0.2f, 0.46f}}, Hex(0x2a1a0a));
 }
 
+// A round marker of the stage bar, white to be tinted.
+void Pip(SpriteArt& art) {
+    Painter p(art);
+    p.Circle({0, 0}, 0.5f, Hex(0x000000, 0.55f), 24);
+    p.Circle({0, 0}, 0.4f, Color::White(), 24);
+    p.Circle({-0.1f, 0.12f}, 0.14f, WithAlpha(Color::White(), 0.6f), 12);
+}
+
+// The boss stage's marker: a horned skull on a red disc.
+void IconBoss(SpriteArt& art) {
+    Painter p(art);
+    p.Circle({0, 0}, 0.5f, Hex(0x2a0a0a), 28);
+    p.CircleGradient({0, 0}, 0.44f, Hex(0xd8321e), Hex(0x8a1a10));
+    const Color bone = Hex(0xf4ecd8), dark = Hex(0x2a0a0a);
+    p.Convex({{-0.2f, 0.12f}, {-0.38f, 0.36f}, {-0.12f, 0.22f}}, bone);
+    p.Convex({{0.2f, 0.12f}, {0.38f, 0.36f}, {0.12f, 0.22f}}, bone);
+    p.Circle({0, 0.06f}, 0.22f, bone, 20);
+    p.Rect({-0.12f, -0.24f}, {0.12f, -0.06f}, bone);
+    p.Circle({-0.09f, 0.05f}, 0.065f, dark, 12);
+    p.Circle({0.09f, 0.05f}, 0.065f, dark, 12);
+    p.Rect({-0.02f, -0.24f}, {0.02f, -0.12f}, dark);
+}
+
 const SpriteArt& Built(std::string key, const std::function<void(SpriteArt&)>& make, Vec2 size) {
     // Main thread only, like all drawing; the cache lives as long as the process.
     static std::map<std::string, std::unique_ptr<SpriteArt>, std::less<>> cache;
@@ -726,6 +805,25 @@ const std::map<std::string, Entry, std::less<>>& Entries() {
         {"portal_wastes_open",
          {{2, 2.6f}, false, [](SpriteArt& a) { Portal(a, kWastesPortal, true); }}},
         {"effect_slash", {{0.3f, 0.3f}, false, EffectSlash}},
+        {"gate_forest",
+         {kGateSize, false,
+          [](SpriteArt& a) {
+              Gate(a, Hex(0x8fae5a), Hex(0x6f8e3e), Hex(0x3d6e2a), Hex(0x7a6a58), Hex(0xff7a2a));
+          }}},
+        {"gate_crypt",
+         {kGateSize, false,
+          [](SpriteArt& a) {
+              Gate(a, Hex(0x8a8478), Hex(0x6e685e), Hex(0x3a3a44), Hex(0x6a6a7a), Hex(0xff7a2a));
+          }}},
+        {"gate_wastes",
+         {kGateSize, false,
+          [](SpriteArt& a) {
+              Gate(a, Hex(0xa8704a), Hex(0x805034), Hex(0x4a1f16), Hex(0x6a4a3a), Hex(0xffb02a));
+          }}},
+        {"bar", {{1, 1}, false, Bar}},
+        {"spark", {{0.3f, 0.3f}, false, Spark}},
+        {"pip", {icon, false, [](SpriteArt& a) { Pip(a); }}},
+        {"icon_boss", {icon, false, [](SpriteArt& a) { IconBoss(a); }}},
         {"button", {{3, 1}, true, [](SpriteArt& a) { Button(a, Hex(0x3a8ae0)); }}},
         {"button_green", {{3, 1}, true, [](SpriteArt& a) { Button(a, Hex(0x4ab84a)); }}},
         {"button_close",

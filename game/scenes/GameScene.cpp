@@ -3,6 +3,7 @@
 #include "engine/anim/SkeletonCache.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/UiPath.h"
@@ -24,10 +25,13 @@
 #include "game/upgrades/ParametersContext.h"
 #include "game/upgrades/UpgradePanel.h"
 #include "game/upgrades/UpgradesContext.h"
+#include "game/world/BattleFront.h"
 #include "game/world/OrcMover.h"
 #include "game/world/PortalController.h"
 #include "game/world/PortalHint.h"
+#include "game/world/ScreenLayout.h"
 #include "game/world/ScrollCamera.h"
+#include "game/world/StageBar.h"
 #include "game/world/StageSpawner.h"
 
 namespace game {
@@ -103,14 +107,23 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     root.AddComponent<TextsHolder>().texts.reset(texts);
 
     // ---- The view of the battle --------------------------------------------------------------
-    auto& cameraObject = engine.CreateObject("Main Camera", &root);
+    // The rig's height frames the stages' band; the camera scrolls along x within it.
+    auto& cameraRig = engine.CreateObject("CameraRig", &root);
+    auto& cameraObject = engine.CreateObject("Main Camera", &cameraRig);
     cameraObject.LocalPosition({0, 0});
     auto& camera = cameraObject.AddComponent<engine::Camera>(5.0f);
     camera.backgroundColor = {0.16f, 0.2f, 0.14f, 1};
     auto& scroll = engine.CreateObject("ScrollCamera", &root).AddComponent<ScrollCamera>();
     scroll.cameraToMove = &camera;
-    scroll.scrollSpeed = 10;
+    scroll.scrollSpeed = 5;
     scroll.horizontalLimits = {0, 47.5f};
+    scroll.front = [] { return BattleFrontX(); };
+    scroll.giveBackDelay = 3;
+    // The orcs' gate: the drawn ground left of the first stage, where the spawner puts them.
+    auto& gate = engine.CreateObject("Gate", &root);
+    gate.Position({-1.8f, StageSpawner::kStageHeight});
+    auto& gateArt = gate.AddComponent<engine::SpriteRenderer>(engine::Sprite{"gate_forest"});
+    gateArt.sortingOrder(-10000);
 
     auto& contextsObject = engine.CreateObject("Contexts", &root);
     auto& parameters = contextsObject.AddComponent<GlobalParametersContext>();
@@ -122,16 +135,37 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     canvas.screenMatchMode = engine::Canvas::ScreenMatchMode::Shrink;
     engine::RectTransform::Of(canvasObject);
 
-    // Top bar: the money.
-    auto& moneyBox = ui::Rect(canvasObject, "MoneyBox", ui::kTopLeft, {230, -80}, {400, 110});
+    // The lower half: fence, portal, waiting area, barracks, on ground from edge to edge.
+    auto& backdrop = ui::Rect(canvasObject, "GroundBackdrop", ui::kBottom, {0, 480}, {1080, 960});
+    ui::Picture(backdrop, "", {0.3f, 0.2f, 0.13f, 1});
+    auto& lower = ui::Rect(canvasObject, "Lower", ui::kBottom, {0, 480}, {1080, 960});
+
+    // Top bar: the money and the stage.
+    auto& topBar = ui::Rect(canvasObject, "TopBar", ui::kTop, {0, -65}, {1080, 130});
+    ui::Picture(topBar, "", {0.1f, 0.09f, 0.12f, 1});
+    auto& moneyBox = ui::Rect(topBar.Object(), "MoneyBox", {0, 0.5f}, {230, 0}, {400, 110});
     ui::Picture(moneyBox, "panel_dark");
     ui::Picture(ui::Rect(moneyBox.Object(), "Coin", {0, 0.5f}, {60, 0}, {80, 80}), "coin");
     auto& moneyLabel = ui::Label(moneyBox.Object(), "MoneyText", "500", 56, kGold);
+    // The stage bar: placed by the layout (in the top bar upright, over the field wide).
+    auto& stageBarRect = ui::Rect(canvasObject, "StageBar", ui::kTop, {0, -65}, {470, 116});
+    ui::Picture(stageBarRect, "panel_dark");
+    auto& stageBar = stageBarRect.Object().AddComponent<StageBar>();
+    auto& stageLabelRect =
+        ui::Rect(stageBarRect.Object(), "Caption", ui::kTop, {0, -34}, {450, 50});
+    stageBar.label = &stageLabelRect.Object().AddComponent<engine::Text>("");
+    stageBar.label->fontSize(34);
+    stageBar.label->color(kGold);
+    for (int i = 0; i < 10; ++i) {
+        const bool boss = i == 9;
+        auto& pip = ui::Rect(stageBarRect.Object(), "Pip" + std::to_string(i), ui::kBottomLeft,
+                             {40.0f + 39 * float(i) + (boss ? 8 : 0), 32},
+                             boss ? Vec2{44, 44} : Vec2{28, 28});
+        stageBar.pips.push_back(&ui::Picture(pip, boss ? "icon_boss" : "pip"));
+    }
     auto& money = engine.CreateObject("Money", &root).AddComponent<MoneyController>();
     money.moneyText = &moneyLabel;
 
-    // The lower half: fence, portal, waiting area, barracks.
-    auto& lower = ui::Rect(canvasObject, "Lower", ui::kBottom, {0, 480}, {1080, 960});
     ui::Picture(lower, "ground_panel");
     auto& fence = ui::Rect(lower.Object(), "Fence", ui::kTop, {0, -30}, {1080, 90});
     auto& fenceImage = ui::Picture(fence, "fence_forest");
@@ -141,7 +175,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     auto& portalObject = engine.CreateObject("PortalController", &root);
     auto& portal = portalObject.AddComponent<PortalController>();
     portal.waveManager = &waves;
-    auto& portalButton = ui::ButtonAt(lower.Object(), "PortalButton", ui::kBottomLeft, {540, 800},
+    auto& portalButton = ui::ButtonAt(lower.Object(), "PortalButton", ui::kTopLeft, {540, -160},
                                       {280, 280}, "portal_forest", [&portal] { portal.Click(); });
     auto& portalImage = *portalButton.Object().GetComponent<engine::Image>();
     auto& portalOpen =
@@ -159,7 +193,6 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     hint.portal = &portal;
     hint.hint = &portalHint.Object();
 
-    auto& walkers = ui::Rect(lower.Object(), "Walkers", ui::kBottomLeft, kWalkersOrigin, {10, 10});
     const std::vector<BarrackSetup> setups{
         {"orc_warrior",
          "barrack_warrior",
@@ -174,14 +207,9 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
         auto& home = ui::Rect(lower.Object(), std::string("Barrack_") + setup.key, ui::kBottomLeft,
                               {setup.x, 300}, {260, 220});
         ui::Picture(home, setup.sprite);
-        auto& path = engine.CreateObject(std::string("Path_") + setup.key, &walkers.Object())
-                         .AddComponent<engine::UiPath>(setup.path);
-        engine::RectTransform::Of(path.Object()).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         auto& barrack = home.Object().AddComponent<Barrack>();
         barrack.key = setup.key;
-        barrack.path = &path;
         barrack.orc = WalkerTemplate();
-        barrack.parent = &walkers.Object();
         barrack.portalController = &portal;
         barrack.flipX = setup.flipX;
         barrack.maxAmount = 15;
@@ -208,6 +236,22 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
         barracks.push_back(&barrack);
     }
     waves.barracks = barracks;
+    // The walkers come after the barracks, so they are drawn in front of them.
+    auto& walkers = ui::Rect(lower.Object(), "Walkers", ui::kBottomLeft, kWalkersOrigin, {10, 10});
+    std::vector<ScreenLayout::PathSetup> pathSetups;
+    for (size_t i = 0; i < setups.size(); ++i) {
+        const BarrackSetup& setup = setups[i];
+        auto& path = engine.CreateObject(std::string("Path_") + setup.key, &walkers.Object())
+                         .AddComponent<engine::UiPath>(setup.path);
+        engine::RectTransform::Of(path.Object()).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        barracks[i]->path = &path;
+        barracks[i]->parent = &walkers.Object();
+        // The points near the barrack stay with the bottom of the base; the portal with its top.
+        ScreenLayout::PathSetup layout{&path, {}, setup.path.back()};
+        for (size_t k = 0; k + 1 < setup.path.size(); ++k)
+            layout.fromBottom.push_back(setup.path[k] + Vec2{0, kWalkersOrigin.y});
+        pathSetups.push_back(std::move(layout));
+    }
 
     // ---- The battle --------------------------------------------------------------------------
     engine.CreateObject("BattleManager", &root).AddComponent<BattleManager>();
@@ -308,6 +352,25 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
         spawner.enemies = &settings.data->enemies;
         world.levels = &settings.data->levels;
     }
+
+    auto& screenLayout = root.AddComponent<ScreenLayout>();
+    screenLayout.canvas = &canvas;
+    screenLayout.base = &lower;
+    screenLayout.backdrop = &backdrop;
+    screenLayout.topBar = &topBar;
+    screenLayout.stageBar = &stageBarRect;
+    screenLayout.walkers = &walkers;
+    screenLayout.walkersBelowTop = ScreenLayout::kBaseHeight - kWalkersOrigin.y;
+    screenLayout.paths = std::move(pathSetups);
+    screenLayout.camera = &camera;
+    screenLayout.cameraRig = &cameraRig;
+    screenLayout.scroll = &scroll;
+    screenLayout.bandBottom = 0.6f;
+    screenLayout.bandTop = 5.0f;
+    screenLayout.fieldLeft = -3.6f;
+    screenLayout.fieldRight = world.xOffset + StageSpawner::kStageSpacing * 9.5f;
+    screenLayout.minHalfWidth = 2.0f;
+    screenLayout.Apply();
 
     if (settings.autoplay) engine.CreateObject("AutoplayBot", &root).AddComponent<AutoplayBot>();
 

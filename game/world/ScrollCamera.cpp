@@ -1,7 +1,9 @@
 #include "game/world/ScrollCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -10,7 +12,19 @@
 namespace game {
 
 engine::Vec2 ScrollCamera::ClampPosition(engine::Vec2 targetPosition) const {
-    return {std::clamp(targetPosition.x, horizontalLimits.x, horizontalLimits.y), 0};
+    return {std::clamp(targetPosition.x, horizontalLimits.x,
+                       std::max(horizontalLimits.x, horizontalLimits.y)),
+            0};
+}
+
+void ScrollCamera::OnFrame() {
+    HandleInput();
+    Follow(float(GetEngine().Time().deltaTime));
+}
+
+void ScrollCamera::MoveTo(float x) {
+    engine::SceneObject& o = cameraToMove->Object();
+    o.LocalPosition(ClampPosition({x, o.LocalPosition().y}));
 }
 
 void ScrollCamera::HandleInput() {
@@ -29,9 +43,37 @@ void ScrollCamera::HandleInput() {
     if (!isDragging) return;
     const engine::Vec2 d = cameraToMove->ScreenToViewport(dragOrigin) -
                            cameraToMove->ScreenToViewport(pointer.position());
-    engine::SceneObject& o = cameraToMove->Object();
-    o.Position(ClampPosition({o.Position().x + d.x * scrollSpeed, o.Position().y}));
+    // Only a drag that moves the view takes it from the front; a tap leaves it following.
+    if (d.x != 0) sinceDrag_ = 0;
+    MoveTo(cameraToMove->Object().LocalPosition().x + d.x * scrollSpeed);
     dragOrigin = pointer.position();
+}
+
+void ScrollCamera::SnapToFront() {
+    if (!cameraToMove || !front) return;
+    if (const auto x = front()) {
+        MoveTo(*x);
+        snapped_ = true;
+    }
+}
+
+void ScrollCamera::Follow(float deltaTime) {
+    if (!cameraToMove || !front) return;
+    if (isDragging) return;
+    sinceDrag_ += deltaTime;
+    if (!Following()) return;
+    if (!snapped_) {
+        SnapToFront();
+        return;
+    }
+    const auto target = front();
+    if (!target) return;
+    const float x = cameraToMove->Object().LocalPosition().x;
+    if (std::abs(*target - x) > snapDistance) {
+        MoveTo(*target);
+        return;
+    }
+    MoveTo(x + (*target - x) * (1 - std::exp(-followRate * deltaTime)));
 }
 
 }  // namespace game

@@ -2,7 +2,8 @@
 """Generator of Portal Horde's content tables.
 
 Writes the spreadsheet sheets "Parameters", "Enemies", "Levels" and "Upgrades" as CSV text
-into assets/tables/ (the translations and sheets.csv are edited by hand). Every balance
+into assets/tables/ (the translations and sheets.csv are edited by hand, but for the few
+texts of the battlefield kept in FIELD_TEXTS). Every balance
 number lives in the constants at the top of this file, so a tuning pass changes a number
 here and runs the script again:
 
@@ -302,8 +303,32 @@ def report():
         print(f"  hp per stage   {hps}")
 
 
+# --- Texts of the battlefield --------------------------------------------------------------
+# Rows of "localization_main" (key, Russian, English, Turkish) that this script keeps; the other
+# rows of the sheet are edited by hand and left as they are.
+FIELD_TEXTS = [
+    ("world_stage_bar", "Мир {world} · Этап {stage}/{stages}",
+     "World {world} · Stage {stage}/{stages}", "Dünya {world} · Aşama {stage}/{stages}"),
+    ("boss_stage_bar", "Мир {world} · Босс!", "World {world} · Boss!", "Dünya {world} · Boss!"),
+]
+
+
+def merge_texts(rows_to_keep):
+    path = TABLES / "localization_main.csv"
+    rows = list(csv.reader(io.StringIO(path.read_text(encoding="utf-8"))))
+    keep = {r[0]: list(r) for r in rows_to_keep}
+    seen = set()
+    for i, r in enumerate(rows):
+        if r and r[0] in keep:
+            rows[i] = keep[r[0]]
+            seen.add(r[0])
+    rows += [keep[k] for k, *_ in rows_to_keep if k not in seen]
+    write("localization_main", rows)
+
+
 def main():
     check_layouts()
+    merge_texts(FIELD_TEXTS)
     write("Enemies", [["key", "hp", "dmg", "loot", "radius"]]
           + [[k, number(h), number(d), number(l), number(r)] for k, (h, d, l, r)
              in list(ORCS.items()) + list(ENEMIES.items())])

@@ -332,7 +332,11 @@ TEST(ShapeArtTest, TheGameSpritesHaveArtAndUnknownNamesThePlaceholder) {
                              "icon_hp",        "icon_speed",
                              "icon_loot",      "icon_spawnRate",
                              "window",         "barrack_warrior",
-                             "barrack_archer", "barrack_brute"}) {
+                             "barrack_archer", "barrack_brute",
+                             "gate_forest",    "gate_crypt",
+                             "gate_wastes",    "bar",
+                             "spark",          "pip",
+                             "icon_boss"}) {
         const SpriteArt& art = ShapeArt::Get(name);
         EXPECT_TRUE(ShapeArt::Has(name)) << name;
         EXPECT_NE(&art, &ShapeArt::Placeholder()) << name;
@@ -344,7 +348,7 @@ TEST(ShapeArtTest, TheGameSpritesHaveArtAndUnknownNamesThePlaceholder) {
             ASSERT_LE(std::fabs(v.position.y), art.size.y / 2 + 0.05f) << name;
         }
     }
-    EXPECT_NEAR(ShapeArt::Get("stage_forest").size.x, 4.4f, 1e-5f);
+    EXPECT_NEAR(ShapeArt::Get("stage_forest").size.x, 5.0f, 1e-5f);
     EXPECT_FALSE(ShapeArt::Has("no_such_sprite"));
     EXPECT_EQ(&ShapeArt::Get("no_such_sprite"), &ShapeArt::Placeholder());
     // A framed piece is made for the shape of its rect.

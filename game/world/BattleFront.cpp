@@ -1,0 +1,35 @@
+#include "game/world/BattleFront.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "game/battle/BattleManager.h"
+#include "game/battle/Unit.h"
+#include "game/world/Stage.h"
+#include "game/world/StageSpawner.h"
+
+namespace game {
+
+std::optional<float> BattleFrontX(float ahead) {
+    const StageSpawner* world = StageSpawner::instance;
+    if (!world || world->currentStages.empty()) return std::nullopt;
+    const size_t index = size_t(
+        std::clamp<int32_t>(world->currentStageIndex, 0, int32_t(world->currentStages.size()) - 1));
+    const Stage* stage = world->currentStages[index];
+    if (!stage) return std::nullopt;
+    const float stageX = stage->Object().Position().x;
+    const BattleManager* registry = BattleManager::Instance();
+    if (!registry) return stageX;
+    // The army's lead: most of it, not the one orc that ran ahead.
+    static std::vector<float> xs;  // main thread only
+    xs.clear();
+    for (const Unit* orc : registry->GetAllies())
+        if (orc && orc->IsAlive) xs.push_back(orc->Object().Position().x);
+    if (xs.empty()) return stageX;
+    const auto lead = xs.begin() + std::ptrdiff_t(xs.size() * 3 / 4);
+    std::nth_element(xs.begin(), lead, xs.end());
+    return std::min(stageX, *lead + ahead);
+}
+
+}  // namespace game

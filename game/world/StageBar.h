@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+// The world and stage the battle is at: "World 1 · Stage 3/10" and one marker a stage, the
+// cleared ones filled, the current one large, the last (the boss) a skull.
+class StageBar : public engine::Component {
+public:
+    engine::Text* label = nullptr;
+    std::vector<engine::Image*> pips;  // one a stage, left to right
+
+    // The label's text for a world index and stage index (both from 0) of `stages`, in the
+    // current language.
+    static std::string Caption(int32_t world, int32_t stage, int32_t stages);
+
+protected:
+    void OnFrame() override;
+
+private:
+    int32_t shownWorld_ = -1, shownStage_ = -1;
+    int shownLanguage_ = -1;
+};
+
+}  // namespace game
