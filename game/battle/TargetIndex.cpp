@@ -17,18 +17,18 @@ TargetIndex::Slot& TargetIndex::SlotOf(Unit& unit) const {
 
 void TargetIndex::Cover(int32_t cx, int32_t cy) {
     if (Covers(cx, cy)) return;
-    int32_t minX = cx, maxX = cx, minY = cy, maxY = cy;
-    if (width_ > 0) {
-        minX = std::min(minX, minX_);
-        maxX = std::max(maxX, maxX_);
-        minY = std::min(minY, minY_);
-        maxY = std::max(maxY, maxY_);
+    // Some room beyond the new cell, so a crowd drifting past the edge does not regrow the grid
+    // each step; only the sides the cell lies beyond move, or every regrow would widen all
+    // four and the grid would grow without bound while the units stay as many.
+    int32_t minX = minX_, maxX = maxX_, minY = minY_, maxY = maxY_;
+    if (width_ == 0) {
+        minX = maxX = cx;
+        minY = maxY = cy;
     }
-    // Some room around, so a crowd drifting past the edge does not regrow the grid each step.
-    minX -= 4;
-    maxX += 4;
-    minY -= 2;
-    maxY += 2;
+    if (width_ == 0 || cx < minX_) minX = cx - 4;
+    if (width_ == 0 || cx > maxX_) maxX = cx + 4;
+    if (width_ == 0 || cy < minY_) minY = cy - 2;
+    if (width_ == 0 || cy > maxY_) maxY = cy + 2;
     const int32_t width = maxX - minX + 1;
     std::vector<std::vector<Candidate>> cells(size_t(width) * size_t(maxY - minY + 1));
     for (int32_t y = minY_; width_ > 0 && y <= maxY_; ++y)
@@ -78,11 +78,16 @@ void TargetIndex::Move(Unit* unit, engine::Vec2 position) {
 }
 
 void TargetIndex::Clear() {
-    for (auto& list : cells_) {
+    for (auto& list : cells_)
         for (auto& c : list) SlotOf(*c.unit) = Slot{};
-        list.clear();
-    }
+    // The next field starts from nothing: what one world's units spread over stays with it.
+    cells_ = {};
     size_ = 0;
+    minX_ = 0;
+    maxX_ = -1;
+    minY_ = 0;
+    maxY_ = -1;
+    width_ = 0;
 }
 
 }  // namespace game

@@ -26,6 +26,8 @@ public:
     void Move(Unit* unit, engine::Vec2 position);
     void Clear();
     size_t Size() const { return size_; }
+    // The cells the grid holds now (its memory follows this).
+    size_t CoveredCells() const { return cells_.size(); }
 
     struct Candidate {
         Unit* unit = nullptr;

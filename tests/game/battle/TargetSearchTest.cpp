@@ -112,3 +112,22 @@ TEST_F(TargetSearchTest, IndexKeepsUpWithAFightFrameByFrame) {
     }
     EXPECT_GT(compared, 10000);
 }
+
+// The grid follows where units go, and only that: one orc walking far along the strip leaves
+// a grid about as long as its walk and a few cells high, not one that widened on every side
+// at every regrow (which made memory climb for hours with the same units alive).
+TEST_F(TargetSearchTest, TheIndexGridGrowsOnlyTowardsWhereUnitsGoAndIsDroppedWithTheField) {
+    Unit* orc = Orc("orc_warrior", {0, 0});
+    spawner->StopAllRoutines();
+    const game::TargetIndex& index = registry->AllyIndex();
+    for (int x = 0; x <= 600; ++x) {
+        orc->SetWorldPosition({float(x) + 0.5f, 0.5f});
+        Frames(1);
+    }
+    EXPECT_EQ(index.Size(), 1u);
+    // 601 cells walked, with the room left ahead and behind and two rows above and below.
+    EXPECT_LE(index.CoveredCells(), size_t(601 + 8) * 5);
+    EXPECT_GE(index.CoveredCells(), size_t(601));
+    registry->DestroyAll();
+    EXPECT_EQ(index.CoveredCells(), 0u);
+}
