@@ -39,7 +39,10 @@ void AudioOutput::GlobalPause(bool paused) {
 
 AudioBackend::Voice NullAudioBackend::Play(const AudioClip& clip, bool loop, float volume) {
     const Voice v = next_++;
+    if (played_.size() == kRecordLimit)
+        played_.erase(played_.begin(), played_.begin() + kRecordLimit / 2);
     played_.push_back({v, clip.name(), loop, volume});
+    ++playCount_;
     voices_[v] = {clip.name(), loop, volume, 0, clip.length()};
     return v;
 }
@@ -72,6 +75,7 @@ const NullAudioBackend::VoiceState* NullAudioBackend::State(Voice voice) const {
 
 void NullAudioBackend::Reset() {
     played_.clear();
+    playCount_ = 0;
     voices_.clear();
     paused_ = false;
 }

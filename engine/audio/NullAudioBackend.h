@@ -33,8 +33,14 @@ public:
     void SetPaused(bool paused) override { paused_ = paused; }
     void Update(double realSeconds) override;
 
-    // Every Play, in order.
+    // The record keeps the latest plays only: a long headless run plays a sound at every hit.
+    static constexpr size_t kRecordLimit = 1024;
+
+    // The latest Plays (at most kRecordLimit, and never fewer than half of it once that many
+    // were made), in order.
     const std::vector<Played>& played() const { return played_; }
+    // Every Play since the last Reset.
+    uint64_t playCount() const { return playCount_; }
     // The voice's present state, or null when it has ended.
     const VoiceState* State(Voice voice) const;
     size_t PlayingCount() const { return voices_.size(); }
@@ -44,6 +50,7 @@ public:
 
 private:
     std::vector<Played> played_;
+    uint64_t playCount_ = 0;
     std::map<Voice, VoiceState> voices_;
     Voice next_ = 1;
     bool paused_ = false;

@@ -160,5 +160,18 @@ TEST(SdlAudioBackendTest, DecodesAndPlaysAnMp3OnTheDummyDevice) {
     EXPECT_EQ(backend->Play(*junk, false, 1), 0u);
 }
 
+// A headless run plays a sound at every hit for hours: the record keeps the latest plays only,
+// so its memory stays flat, while the count still tells how many there were.
+TEST_F(AudioSourceTest, TheNullBackendRecordsTheLatestPlaysWithinItsLimit) {
+    const size_t plays = NullAudioBackend::kRecordLimit * 2 + 7;
+    for (size_t i = 0; i < plays; ++i) source->PlayOneShot(click, 1);
+    EXPECT_EQ(null().playCount(), plays);
+    EXPECT_LE(null().played().size(), NullAudioBackend::kRecordLimit);
+    EXPECT_GE(null().played().size(), NullAudioBackend::kRecordLimit / 2);
+    const auto& last = null().played().back();
+    EXPECT_EQ(last.clip, "click");
+    EXPECT_TRUE(null().IsPlaying(last.voice)) << "the newest play is the last one recorded";
+}
+
 }  // namespace
 }  // namespace engine
