@@ -1,11 +1,12 @@
 #include "vorn/analytics/AppMetrica.h"
 
 #include <cmath>
-#include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/Invariant.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "vorn/analytics/JsonText.h"
 
 namespace Vorn {
@@ -38,6 +39,11 @@ AppMetrica* AppMetrica::Instance() {
 
 void AppMetrica::Activate(std::filesystem::path file) {
     Deactivate();
+    // A run that died mid-append (or a full disk under an older build) left half a line;
+    // the next line must not be joined to it.
+    if (std::optional<size_t> dropped = engine::files::DropTornLastLine(file); dropped && *dropped)
+        engine::Log::Error("AppMetrica: dropped a torn last line of " + std::to_string(*dropped) +
+                           " bytes from '" + file.string() + "'.");
     Shared() = std::make_unique<AppMetrica>(std::move(file));
 }
 
@@ -70,12 +76,10 @@ bool AppMetrica::SendEventsBuffer() {
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
     std::string text;
     for (const auto& line : buffer_) text += line + "\n";
-    std::ofstream out(file_, std::ios::binary | std::ios::app);
-    out << text;
-    out.flush();
-    if (!out) {
-        engine::Log::Error("AppMetrica: cannot append the events to '" + file_.string() +
-                           "'; they stay buffered.");
+    // Whole lines or nothing: a short write on a full disk is cut back off.
+    if (std::string problem = engine::files::AppendWhole(file_, text); !problem.empty()) {
+        engine::Log::Error("AppMetrica: cannot append the events (" + problem +
+                           "); they stay buffered.");
         return false;
     }
     buffer_.clear();

@@ -12,7 +12,8 @@ namespace Vorn {
 // Our stand-in for the mobile analytics SDK: it accepts reports into a buffer and, when asked
 // to send the buffer, appends one JSON line per event to its file:
 //   {"event": "stage_clear", "params": {"stage": 1, "days since reg": 0}}
-// A buffer that could not be written stays for the next send.
+// Lines are appended whole or not at all; a buffer that could not be written stays for the
+// next send, and a torn last line left by an earlier run is cut off at activation.
 class AppMetrica {
 public:
     // Past this many buffered events the buffer is sent on the next report.

@@ -2,7 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "support/Process.h"
 #include "support/VornFixture.h"
 #include "vorn/analytics/AnalyticsEventsHandler.h"
@@ -216,4 +221,74 @@ TEST_F(AnalyticsTest, PortalServiceSendsTheJsonTextThroughTheBridge) {
     EXPECT_EQ(page.sent[0].second,
               (std::vector<std::string>{"42", "stage_clear", R"({"stage":3,"who":"orc"})"}));
     EXPECT_EQ(page.sent[1].second[2], "") << "no parameters: the empty text";
+}
+
+namespace {
+
+// The disk fills up after `room` more bytes: the write that crosses it is short, the next
+// fails with ENOSPC.
+struct FullDisk {
+    explicit FullDisk(size_t room) {
+        engine::files::SetWriteForTests(
+            [this, room](int fd, const void* data, size_t size) mutable -> ssize_t {
+                if (room == 0) {
+                    errno = ENOSPC;
+                    return -1;
+                }
+                size_t n = std::min(size, room);
+                room -= n;
+                return ::write(fd, data, n);
+            });
+    }
+    ~FullDisk() { engine::files::SetWriteForTests(nullptr); }
+};
+
+}  // namespace
+
+TEST(AppMetricaFileTest, AFullDiskLeavesNoPartOfALineAndTheEventsStayBuffered) {
+    testing_support::TempDir dir;
+    const auto file = dir.path() / "analytics.jsonl";
+    Vorn::AppMetrica sdk(file);
+    sdk.ReportEvent("first", EventParameters());
+    ASSERT_TRUE(sdk.SendEventsBuffer());
+    const std::string before = testing_support::ReadFile(file);
+
+    EventParameters stage;
+    stage.Add("stage", 1);
+    sdk.ReportEvent("stage_clear", stage);
+    sdk.ReportEvent("test_event", EventParameters());
+    for (size_t room : {size_t(0), size_t(15), size_t(60)}) {
+        FullDisk full(room);
+        engine::LogCapture log;
+        EXPECT_FALSE(sdk.SendEventsBuffer()) << room;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u) << room;
+        EXPECT_EQ(testing_support::ReadFile(file), before) << "room for " << room << " bytes";
+        EXPECT_EQ(sdk.BufferedCount(), 2u);
+    }
+    ASSERT_TRUE(sdk.SendEventsBuffer()) << "room again";
+    auto lines = JsonLines(file);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1]["event"], "stage_clear");
+    EXPECT_EQ(lines[2]["event"], "test_event");
+}
+
+TEST(AppMetricaFileTest, ATornLastLineIsDroppedAtTheNextStart) {
+    const std::string whole = "{\"event\": \"first\", \"params\": {}}\n";
+    struct Case {
+        std::string before, after;
+    };
+    for (const Case& c : {Case{whole + "{\"event\": \"stag", whole}, Case{"{\"event\": \"stag", ""},
+                          Case{whole, whole}, Case{"", ""}}) {
+        testing_support::TempDir dir;
+        const auto file = dir.path() / "analytics.jsonl";
+        std::ofstream(file, std::ios::binary) << c.before;
+        Vorn::AppMetrica::Activate(file);
+        EXPECT_EQ(testing_support::ReadFile(file), c.after) << c.before;
+        Vorn::AppMetrica::Instance()->ReportEvent("next", EventParameters());
+        Vorn::AppMetrica::Deactivate();
+        auto lines = JsonLines(file);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back()["event"], "next") << c.before;
+    }
+    Vorn::AppMetrica::ResetForTests();
 }
