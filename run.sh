@@ -3,6 +3,7 @@
 #   ./run.sh play   install what is missing, build, and play
 #   ./run.sh test   install what is missing, build, and run every test
 #   ./run.sh sweep  build, then check on 20 seeds x 3 game hours that no world stalls
+#   ./run.sh balance [--seeds N] [--hours H]   the bot's balance report in build/balance/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -17,7 +18,7 @@ PACKAGES=(
 
 install_missing() {
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    for p in "${PACKAGES[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -57,8 +58,16 @@ case "${1:-}" in
         build
         exec python3 tools/stage_sweep.py "$@"
         ;;
+    balance)
+        # The bot on every core, one game per seed: build/balance/ gets a CSV and plots.
+        shift
+        install_missing python3 python3-matplotlib
+        build
+        # Debian's own interpreter: the one python3-matplotlib is installed for.
+        exec /usr/bin/python3 tools/balance/balance_report.py "$@"
+        ;;
     *)
-        echo "usage: ./run.sh play [game options] | ./run.sh test | ./run.sh sweep [--seeds N] [--hours H] [--jobs J]" >&2
+        echo "usage: ./run.sh play [game options] | ./run.sh test | ./run.sh sweep [--seeds N] [--hours H] [--jobs J] | ./run.sh balance [--seeds N] [--hours H]" >&2
         exit 2
         ;;
 esac

@@ -15,7 +15,7 @@
 #include "engine/platform/PrefsStore.h"
 #include "game/data/GameData.h"
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/RunStats.h"
+#include "game/stats/RunStats.h"
 #include "vorn/saves/SaveService.h"
 
 namespace app {
@@ -27,16 +27,20 @@ void OnSignal(int) {
     interrupted = 1;
 }
 
-bool WriteSummary(const std::string& target, const RunSummary& summary) {
-    std::string line = SummaryJson(summary) + "\n";
+// Writes to the file, or to standard output for "-".
+bool WriteText(const std::string& target, const std::string& text) {
     if (target == "-") {
-        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
         return true;
     }
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out << line;
+    out << text;
     return bool(out);
+}
+
+bool WriteSummary(const std::string& target, const RunSummary& summary) {
+    return WriteText(target, SummaryJson(summary) + "\n");
 }
 
 }  // namespace
@@ -80,6 +84,7 @@ int Run(const Options& options) {
 
     const auto wallStart = std::chrono::steady_clock::now();
     RunSummary summary;
+    std::string stagesCsv;
     {
         engine::Engine engine;
         engine.AddSystem(engine::FramePhase::Input, [&engine](const engine::FrameTime&) {
@@ -110,7 +115,10 @@ int Run(const Options& options) {
         // Quit as the application would: the quit notice lets the saves make their last commit.
         engine.SendQuit();
         summary.gameSeconds = engine.Time().time;
-        if (game::RunStats::instance) summary.fields = game::RunStats::instance->SummaryFields();
+        if (game::RunStats::instance) {
+            summary.fields = game::RunStats::instance->SummaryFields();
+            stagesCsv = game::RunStats::instance->StagesCsv();
+        }
     }
     summary.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -118,6 +126,11 @@ int Run(const Options& options) {
     std::signal(SIGINT, oldInt);
     std::signal(SIGTERM, oldTerm);
 
+    if (options.stagesCsv && !WriteText(*options.stagesCsv, stagesCsv)) {
+        std::fprintf(stderr, "portal-horde: cannot write the stages to '%s'\n",
+                     options.stagesCsv->c_str());
+        return 1;
+    }
     if (options.summary && !WriteSummary(*options.summary, summary)) {
         std::fprintf(stderr, "portal-horde: cannot write the summary to '%s'\n",
                      options.summary->c_str());

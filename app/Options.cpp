@@ -84,6 +84,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return fail("option --size needs WIDTHxHEIGHT in pixels");
             o.size = ParseSize(v);
             if (!o.size) return fail("option --size: '" + v + "' is not WIDTHxHEIGHT (64 to 8192)");
+        } else if (a == "--stages") {
+            if (!value(v) || v.empty()) return fail("option --stages needs a file name");
+            o.stagesCsv = v;
         } else if (a == "--summary") {
             if (!value(v) || v.empty()) return fail("option --summary needs a file name or -");
             o.summary = v;
@@ -103,6 +106,7 @@ std::string UsageText() {
            "  --data-dir DIR     keep the preferences and saves in DIR\n"
            "  --print-save       print the stored save text and exit\n"
            "  --summary FILE     write a one-line JSON summary at exit (- for standard output)\n"
+           "  --stages FILE      write every stage cleared to FILE at exit, as CSV\n"
            "  --test-version     run as a test version (developer tools)\n"
            "  --language L       play in RU, EN or TR (default: the last choice, else the "
            "system's)\n"

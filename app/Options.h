@@ -18,7 +18,8 @@ struct Options {
     std::optional<uint64_t> seed;
     std::optional<std::string> dataDir;
     bool printSave = false;
-    std::optional<std::string> summary;  // file, or "-" for standard output
+    std::optional<std::string> summary;    // file, or "-" for standard output
+    std::optional<std::string> stagesCsv;  // --stages FILE: every stage cleared, as CSV
     bool testVersion = false;
     bool autoplay = false;
     std::optional<std::string> screenshot;  // a PNG of what the game shows at exit

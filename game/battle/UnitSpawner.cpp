@@ -1,5 +1,8 @@
 #include "game/battle/UnitSpawner.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -41,7 +44,11 @@ Unit* UnitSpawner::SpawnEnemy(engine::Vec2 position, const std::string& key) {
                                            position, parent);
     Unit* unit = object.GetComponent<Unit>();
     BattleManager::Instance()->RegisterUnit(unit, false);
-    unit->Initialize(*data);
+    UnitData scaled = *data;
+    scaled.hp *= enemyScale.hp;
+    scaled.dmg *= enemyScale.dmg;
+    scaled.loot = int32_t(std::clamp(std::round(double(scaled.loot) * enemyScale.loot), -2e9, 2e9));
+    unit->Initialize(scaled);
     unit->ChangeState(unit->idleState.get());
     unit->Enabled(false);
     return unit;

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
+#include "game/data/EconomySO.h"
 #include "game/data/EnemiesSO.h"
 
 namespace engine {
@@ -26,6 +27,8 @@ public:
     engine::Template bossTemplate;
     engine::Vec2 X{-2.4f, 0};
     engine::Vec2 Y{2, 4.5f};
+    // How much tougher and richer than their statistics the enemies made from now on are.
+    CycleFactors enemyScale;
 
     // Creates one orc left of the first stage and sets it chasing.
     Unit* SpawnUnit(const UnitData& data);

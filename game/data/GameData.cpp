@@ -5,20 +5,28 @@
 #include <sstream>
 
 #include "engine/core/Errors.h"
+#include "game/keys/Key_GameSave.h"
 
 namespace game {
 
 GameData::GameData() {
     upgrades.globalParameters = &globalParameters;
+    startValues.ints = {{Key_GameSave::cycle, 0}, {Key_GameSave::offlinePending, 0}};
+    startValues.floats = {{Key_GameSave::incomeRate, 0.0f}};
+    startValues.strings = {{Key_GameSave::seenTime, ""}};
 }
 
 std::vector<Vorn::LoadableFromTable*> GameData::Loadables() {
-    return {&globalParameters, &enemies, &levels, &upgrades, &strings};
+    return {&globalParameters, &enemies, &levels, &upgrades, &strings, &economy};
 }
 
 std::vector<std::string> GameData::TableKeys() {
-    return {Vorn::Key_Table::parameters_table, Vorn::Key_Table::enemies, Vorn::Key_Table::levels,
-            Vorn::Key_Table::upgrades_table, Vorn::Key_Table::localization_tables.front()};
+    return {Vorn::Key_Table::parameters_table,
+            Vorn::Key_Table::enemies,
+            Vorn::Key_Table::levels,
+            Vorn::Key_Table::upgrades_table,
+            Vorn::Key_Table::localization_tables.front(),
+            EconomySO::table};
 }
 
 void GameData::LoadFromDirectory(const std::filesystem::path& dir) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/EconomySO.h"
 #include "game/data/EnemiesSO.h"
 #include "game/data/GlobalParameters.h"
 #include "game/data/LevelsSO.h"
@@ -21,6 +22,7 @@ public:
     EnemiesSO enemies;
     LevelsSO levels;
     UpgradesSO upgrades;
+    EconomySO economy;
     Vorn::StartSaveValues startValues;
     Vorn::Strings_LocalizedData strings;
 

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiPath.h"
 #include "game/economy/MoneyController.h"
-#include "game/scenes/RunStats.h"
+#include "game/stats/RunStats.h"
 #include "game/settings/GameSounds.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/world/OrcMover.h"

@@ -17,7 +17,7 @@
 #include "game/economy/WaveManager.h"
 #include "game/scenes/BattleTemplates.h"
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/RunStats.h"
+#include "game/stats/RunStats.h"
 #include "game/scenes/SceneParts.h"
 #include "game/scenes/UiBuild.h"
 #include "game/settings/GameSounds.h"
@@ -351,6 +351,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
         upgrades.so = &settings.data->upgrades;
         spawner.enemies = &settings.data->enemies;
         world.levels = &settings.data->levels;
+        world.economy = &settings.data->economy;
     }
 
     auto& screenLayout = root.AddComponent<ScreenLayout>();

@@ -10,8 +10,9 @@
 #include "game/economy/Barrack.h"
 #include "game/economy/MoneyController.h"
 #include "game/economy/WaveManager.h"
-#include "game/scenes/RunStats.h"
+#include "game/keys/Key_GameSave.h"
 #include "game/settings/GameSounds.h"
+#include "game/stats/RunStats.h"
 #include "game/world/PortalController.h"
 #include "game/world/Stage.h"
 #include "vorn/saves/Key_Save.h"
@@ -63,6 +64,8 @@ void StageSpawner::Generate() {
         currentStageIndex = 0;
         Saves::Int[Key_Save::currentStageIndex].Value(0);
     }
+    const int32_t cycle = SavedCycle();
+    if (spawner) spawner->enemyScale = economy ? economy->ForCycle(cycle) : CycleFactors{};
     if (portalImage)
         if (auto* s = At(portals, world)) portalImage->sprite(*s);
     if (fenceImage)
@@ -96,6 +99,16 @@ void StageSpawner::Generate() {
     currentStages[size_t(currentStageIndex)]->SetCurrentStage();
 }
 
+int32_t StageSpawner::SavedCycle() {
+    if (!Saves::Int.Contains(Key_GameSave::cycle)) return 0;
+    const int32_t cycle = Saves::Int[Key_GameSave::cycle].Value();
+    if (cycle >= 0) return cycle;
+    engine::Log::Error("StageSpawner: saved cycle " + std::to_string(cycle) +
+                       " is below 0; playing cycle 0.");
+    Saves::Int[Key_GameSave::cycle].Value(0);
+    return 0;
+}
+
 void StageSpawner::CheckEnemies() {
     if (currentStages.empty()) return;
     for (const auto& handle : currentStages[size_t(currentStageIndex)]->GetEnemies())
@@ -121,6 +134,8 @@ void StageSpawner::EndStage() {
     int32_t next = Saves::Int[Key_Save::stage].Value() + 1;
     if (next != 0 && next % kWorlds == 0) next = 0;
     Saves::Int[Key_Save::stage].Value(next);
+    if (next == 0 && Saves::Int.Contains(Key_GameSave::cycle) && SavedCycle() < INT32_MAX)
+        Saves::Int[Key_GameSave::cycle].Value(SavedCycle() + 1);
     if (portalController) {
         portalController->canClick = true;
         if (portalController->waveManager) portalController->waveManager->isTutorial = true;

@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Template.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/data/EconomySO.h"
 #include "game/data/LevelsSO.h"
 #include "game/economy/Context.h"
 #include "vorn/ui/ButtonHandler.h"
@@ -33,6 +34,8 @@ public:
 
     engine::Template stageTemplate;
     const LevelsSO* levels = nullptr;
+    // The factors by which every cycle of the worlds done scales the enemies; none: no scaling.
+    const EconomySO* economy = nullptr;
     float xOffset = 0;
     engine::SceneObject* parent = nullptr;
     UnitSpawner* spawner = nullptr;
@@ -55,6 +58,8 @@ public:
     void Generate();
     void CheckEnemies();
     void EndStage();
+    // The cycles of the three worlds done, as saved (0 when the save has no such item).
+    static int32_t SavedCycle();
 
 protected:
     void OnDestroyed() override;

@@ -30,7 +30,9 @@ protected:
     int runs = 0;
 };
 
-const std::regex kLtLine(R"(lt: \d\d/\d\d/\d{4} \d\d:\d\d:\d\d \| )");
+// The framework's "lt", then the game's own text item.
+const std::regex kLtLine(
+    R"(lt: \d\d/\d\d/\d{4} \d\d:\d\d:\d\d \| seenTime: (\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)? \| )");
 
 }  // namespace
 
@@ -42,7 +44,8 @@ TEST_F(HeadlessGameTest, FirstRunSavesTheDefaultsAndASecondRunKeepsThem) {
     auto lines = Lines(save.out);
     ASSERT_EQ(lines.size(), 4u) << save.out;
     EXPECT_EQ(lines[0].rfind("test: 0 | money: 500 | ", 0), 0u) << lines[0];
-    const std::string tail = "stage: 0 | currentStageIndex: 0 | ";
+    // The framework's keys, then the game's own after them.
+    const std::string tail = "stage: 0 | currentStageIndex: 0 | cycle: 0 | offlinePending: 0 | ";
     EXPECT_EQ(lines[0].substr(lines[0].size() - tail.size()), tail);
     EXPECT_TRUE(std::regex_match(lines[2], kLtLine)) << lines[2];
     EXPECT_EQ(lines[3], "ads: True | ");
@@ -150,13 +153,38 @@ TEST_F(HeadlessGameTest, HelpListsTheOptions) {
 }
 
 TEST_F(HeadlessGameTest, BotClearsAWorldAndTheNextRunResumesWhereItStopped) {
+    const std::string stagesFile = (scratch.path() / "stages.csv").string();
     auto first = Game({"--headless", "--autoplay", "--seconds", "900", "--seed", "1", "--data-dir",
-                       Data(), "--summary", "-"});
+                       Data(), "--summary", "-", "--stages", stagesFile});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(first.out, m, std::regex(R"("worlds_cleared": (\d+))")))
         << first.out;
     EXPECT_GE(std::stoi(m[1]), 1) << first.out;
+    {
+        // Every stage cleared, in order: the first world's ten, their times adding up.
+        std::ifstream in(stagesFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        const auto rows = Lines(text.str());
+        ASSERT_GE(rows.size(), 11u) << text.str();
+        EXPECT_EQ(rows[0],
+                  "cycle,world,stage,game_seconds,stage_seconds,money,orcs_bought,upgrades_bought");
+        double sum = 0;
+        for (int s = 0; s < 10; ++s) {
+            std::smatch f;
+            ASSERT_TRUE(std::regex_match(
+                rows[size_t(s) + 1], f,
+                std::regex(R"((\d+),(\d+),(\d+),([\d.]+),([\d.]+),(-?\d+),(\d+),(\d+))")))
+                << rows[size_t(s) + 1];
+            EXPECT_EQ(f[1], "0");
+            EXPECT_EQ(f[2], "0");
+            EXPECT_EQ(std::stoi(f[3]), s);
+            sum += std::stod(f[5]);
+            // The clock starts with the boot, a few frames before the first stage.
+            EXPECT_NEAR(std::stod(f[4]), sum, 0.1) << "each stage starts when the last ends";
+        }
+    }
     const auto saved = Lines(Game({"--print-save", "--data-dir", Data()}).out);
     ASSERT_EQ(saved.size(), 4u);
     auto savedInt = [&](const std::string& key) {

@@ -52,6 +52,9 @@ std::vector<Sheet> ValidSheets() {
         {"localization_main", "OtherDoc", "517093628",
          "key,Russian,English,Turkish\r\n,ru,en,tr\r\nupgrades_title,\"Улучшения\",Upgrades,"
          "Geliştirmeler"},
+        {"Economy", "Doc-A_1", "1093527461",
+         "key,values\noffline_income_share,0.5\noffline_cap_hours,3\noffline_min_seconds,60\n"
+         "income_window_seconds,300\ncycle_enemy_hp,1,2\ncycle_enemy_dmg,1\ncycle_loot,1,1.5"},
     };
 }
 
@@ -261,7 +264,7 @@ TEST_F(VornTablesTest, ListAndCommandLineErrors) {
     const std::string sheetsFile = WriteSheetsFile().string();
     auto list = Tool({"list", "--sheets", sheetsFile});
     ASSERT_EQ(list.exitCode, 0) << list.err;
-    EXPECT_EQ(list.out, "Parameters\nEnemies\nLevels\nUpgrades\nlocalization_main\n");
+    EXPECT_EQ(list.out, "Parameters\nEnemies\nLevels\nUpgrades\nlocalization_main\nEconomy\n");
 
     auto help = Tool({"--help"});
     EXPECT_EQ(help.exitCode, 0);

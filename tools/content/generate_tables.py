@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Generator of Portal Horde's content tables.
 
-Writes the spreadsheet sheets "Parameters", "Enemies", "Levels" and "Upgrades" as CSV text
-into assets/tables/ (the translations and sheets.csv are edited by hand, but for the few
+Writes the spreadsheet sheets "Parameters", "Enemies", "Levels", "Upgrades" and "Economy" as CSV
+text into assets/tables/ (the translations and sheets.csv are edited by hand, but for the few
 texts of the battlefield kept in FIELD_TEXTS). Every balance
 number lives in the constants at the top of this file, so a tuning pass changes a number
 here and runs the script again:
@@ -122,6 +122,33 @@ UPGRADE_ROWS = [
     ("upgrade_spawn_rate", "spawnRate"),
     ("upgrade_loot", "lootAdded"),
 ]
+
+
+# --- Economy -----------------------------------------------------------------------------
+# Offline earnings: a second away earns this share of the recent income per second, up to
+# the cap; the recent income is averaged over the window (game seconds).
+OFFLINE_INCOME_SHARE = 0.5
+OFFLINE_CAP_HOURS = 3
+OFFLINE_MIN_SECONDS = 60
+INCOME_WINDOW_SECONDS = 300
+# Every cycle of the three worlds done makes the enemies tougher and their loot larger; entry c
+# applies after c cycles, the last one holds after it.
+CYCLES = 11
+CYCLE_ENEMY_HP = [round(1.0 + 0.5 * c, 3) for c in range(CYCLES)]
+CYCLE_ENEMY_DMG = [round(1.0 + 0.25 * c, 3) for c in range(CYCLES)]
+CYCLE_LOOT = [round(1.0 + 0.3 * c, 3) for c in range(CYCLES)]
+
+
+def economy_rows():
+    rows = [["key", "values"]]
+    rows += [["offline_income_share", number(OFFLINE_INCOME_SHARE)],
+             ["offline_cap_hours", number(OFFLINE_CAP_HOURS)],
+             ["offline_min_seconds", number(OFFLINE_MIN_SECONDS)],
+             ["income_window_seconds", number(INCOME_WINDOW_SECONDS)]]
+    for key, values in (("cycle_enemy_hp", CYCLE_ENEMY_HP), ("cycle_enemy_dmg", CYCLE_ENEMY_DMG),
+                        ("cycle_loot", CYCLE_LOOT)):
+        rows.append([key] + [number(v) for v in values])
+    return rows
 
 
 # --- Formations --------------------------------------------------------------------------
@@ -335,6 +362,7 @@ def main():
     write("Parameters", parameters_rows())
     write("Levels", levels_rows())
     write("Upgrades", [["name", "parameter"]] + [list(r) for r in UPGRADE_ROWS])
+    write("Economy", economy_rows())
     if "--report" in sys.argv:
         report()
 

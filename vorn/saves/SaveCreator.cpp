@@ -6,7 +6,7 @@
 
 namespace Vorn {
 
-void SaveCreator::Create(const StartSaveValues*, const SavedParameterKeys* global) {
+void SaveCreator::Create(const StartSaveValues* startValues, const SavedParameterKeys* global) {
     using S = SaveStore;
     S::ItemInt::Create(Key_Save::test_count, 0);
     S::ItemBool::Create(Key_Save::ads_enabled, true);
@@ -17,6 +17,10 @@ void SaveCreator::Create(const StartSaveValues*, const SavedParameterKeys* globa
         for (const auto& key : global->SavedKeys()) S::ItemInt::Create(key, 0);
     S::ItemInt::Create(Key_Save::stage, 0);
     S::ItemInt::Create(Key_Save::currentStageIndex, 0);
+    if (!startValues) return;
+    for (const auto& [key, value] : startValues->ints) S::ItemInt::Create(key, value);
+    for (const auto& [key, value] : startValues->floats) S::ItemFloat::Create(key, value);
+    for (const auto& [key, value] : startValues->strings) S::ItemString::Create(key, value);
 }
 
 }  // namespace Vorn

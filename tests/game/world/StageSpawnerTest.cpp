@@ -5,6 +5,7 @@
 #include "game/world/Stage.h"
 #include "game/world/StageSpawner.h"
 #include "support/BattleFixture.h"
+#include "vorn/saves/SaveStore.h"
 
 using game::StageSpawner;
 using game::Unit;
@@ -157,4 +158,71 @@ TEST_F(StageSpawnerTest, BadSavedWorldStartsWorldZero) {
     world->Initialize();
     EXPECT_EQ(Saved("stage"), 0);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+}
+
+// Worlds after a cycle: the saved count of cycles picks the enemies' factors.
+class CycleTest : public StageSpawnerTest {
+protected:
+    CycleTest() {
+        Vorn::SaveStore::ItemInt::Create("cycle", 0);
+        economy.cycles = {{1, 1, 1}, {2, 1.5f, 3}, {4, 2, 5}};
+        world->economy = &economy;
+    }
+    const Unit* FirstEnemy() {
+        return world->currentStages[size_t(world->currentStageIndex)]->GetEnemies()[0].Get();
+    }
+    game::EconomySO economy;
+};
+
+TEST_F(CycleTest, EveryThirdWorldEndAddsACycle) {
+    world->Initialize();
+    std::vector<int> cycles;
+    for (int i = 0; i < 7; ++i) {
+        world->EndStage();
+        cycles.push_back(Saved("cycle"));
+    }
+    EXPECT_EQ(cycles, (std::vector<int>{0, 0, 1, 1, 1, 2, 2})) << "worlds 1, 2, 3, 1, ...";
+}
+
+TEST_F(CycleTest, EnemiesTakeTheFactorsOfTheSavedCycleAndTheLastOneHoldsBeyond) {
+    struct Case {
+        int cycle;
+        float hp, dmg;
+        int loot;
+    };
+    // A goblin: 25 hp, 5 attack, 7 loot.
+    for (const Case c :
+         {Case{0, 25, 5, 7}, Case{1, 50, 7.5f, 21}, Case{2, 100, 10, 35}, Case{9, 100, 10, 35}}) {
+        SCOPED_TRACE(c.cycle);
+        Saves::Int["cycle"].Value(c.cycle);
+        world->Generate();
+        const Unit* goblin = FirstEnemy();
+        ASSERT_NE(goblin, nullptr);
+        EXPECT_FLOAT_EQ(goblin->MaxHP, c.hp);
+        EXPECT_FLOAT_EQ(goblin->CurrentHP, c.hp);
+        EXPECT_FLOAT_EQ(goblin->AttackPower, c.dmg);
+        EXPECT_EQ(goblin->MoneyOnDeath, c.loot);
+        registry->DestroyAll();
+        Frames(1);
+    }
+}
+
+TEST_F(CycleTest, AClearedCyclesBossPaysItsScaledLoot) {
+    Saves::Int["cycle"].Value(1);
+    Saves::Int["stage"].Value(2);
+    Saves::Int["currentStageIndex"].Value(9);
+    world->Initialize();
+    const int before = Balance();
+    ClearCurrentStage();
+    EXPECT_EQ(Balance(), before + 300 + 500) << "the boss's 100 times 3, and the bonus unscaled";
+    EXPECT_EQ(Saved("cycle"), 2);
+}
+
+TEST_F(CycleTest, ASavedCycleBelowZeroPlaysTheFirstWithAnError) {
+    Saves::Int["cycle"].Value(-4);
+    engine::LogCapture log;
+    world->Initialize();
+    EXPECT_EQ(Saved("cycle"), 0);
+    EXPECT_FLOAT_EQ(FirstEnemy()->MaxHP, 25);
+    EXPECT_TRUE(log.Contains("saved cycle -4"));
 }

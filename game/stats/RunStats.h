@@ -22,9 +22,22 @@ public:
     size_t unitsPeak = 0;
     std::vector<double> stageSeconds;  // game seconds each cleared stage took, in order
 
+    // One cleared stage, as the balance report reads it.
+    struct StageRecord {
+        int32_t cycle = 0, world = 0, stage = 0;
+        double gameSeconds = 0;   // the run's game time when it was cleared
+        double stageSeconds = 0;  // how long it took
+        int32_t money = 0, orcsBought = 0, upgradesBought = 0;
+    };
+    std::vector<StageRecord> stages;
+
     // The summary's fields as JSON values, in a fixed order.
     std::vector<std::pair<std::string, std::string>> SummaryFields() const;
 
+    // The stages cleared, one CSV line each under a header line.
+    std::string StagesCsv() const;
+
+    // The current stage is cleared: recorded before the saved progress moves on.
     void StageCleared();
 
 protected:

@@ -1,4 +1,4 @@
-#include "game/scenes/RunStats.h"
+#include "game/stats/RunStats.h"
 
 #include <cstdio>
 
@@ -6,6 +6,7 @@
 #include "game/battle/BattleManager.h"
 #include "game/battle/UnitKinds.h"
 #include "game/economy/MoneyController.h"
+#include "game/keys/Key_GameSave.h"
 #include "game/world/OrcMover.h"
 #include "game/world/StageSpawner.h"
 #include "vorn/saves/Key_Save.h"
@@ -52,7 +53,24 @@ void RunStats::OnFrame() {
 void RunStats::StageCleared() {
     const double now = GetEngine().Time().time;
     stageSeconds.push_back(now - stageStart_);
+    auto saved = [](const char* key) {
+        return Vorn::Saves::Int.Contains(key) ? Vorn::Saves::Int[key].Value() : 0;
+    };
+    stages.push_back({saved(Key_GameSave::cycle), saved(Vorn::Key_Save::stage),
+                      saved(Vorn::Key_Save::currentStageIndex), now, now - stageStart_,
+                      saved(Vorn::Key_Save::money), orcsBought, upgradesBought});
     stageStart_ = now;
+}
+
+std::string RunStats::StagesCsv() const {
+    std::string out =
+        "cycle,world,stage,game_seconds,stage_seconds,money,orcs_bought,upgrades_bought\n";
+    for (const auto& r : stages)
+        out += std::to_string(r.cycle) + "," + std::to_string(r.world) + "," +
+               std::to_string(r.stage) + "," + Number(r.gameSeconds) + "," +
+               Number(r.stageSeconds) + "," + std::to_string(r.money) + "," +
+               std::to_string(r.orcsBought) + "," + std::to_string(r.upgradesBought) + "\n";
+    return out;
 }
 
 std::vector<std::pair<std::string, std::string>> RunStats::SummaryFields() const {

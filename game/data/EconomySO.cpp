@@ -1,0 +1,72 @@
+#include "game/data/EconomySO.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/core/Errors.h"
+#include "game/data/Trim.h"
+
+namespace game {
+namespace {
+
+using Values = std::map<std::string, std::vector<float>>;
+
+const std::vector<float>& Row(const Values& rows, const std::string& key) {
+    auto it = rows.find(key);
+    if (it == rows.end() || it->second.empty())
+        throw engine::KeyNotFoundError(std::string("The table \"") + EconomySO::table +
+                                       "\" has no value for \"" + key + "\"");
+    return it->second;
+}
+
+float NonNegative(const Values& rows, const std::string& key) {
+    const float v = Row(rows, key).front();
+    if (!(v >= 0) || !std::isfinite(v))
+        throw engine::FormatError(std::string("The table \"") + EconomySO::table + "\": \"" + key +
+                                  "\" must be a number of at least 0");
+    return v;
+}
+
+std::vector<float> Factors(const Values& rows, const std::string& key) {
+    const auto& v = Row(rows, key);
+    for (float f : v)
+        if (!(f > 0) || !std::isfinite(f))
+            throw engine::FormatError(std::string("The table \"") + EconomySO::table + "\": \"" +
+                                      key + "\" holds a factor that is not above 0");
+    return v;
+}
+
+}  // namespace
+
+void EconomySO::LoadData(const Vorn::TableMap& allTables) {
+    const Vorn::Table& t = Vorn::GetTable(allTables, table);
+    Values rows;
+    for (int32_t r = 1; r <= t.rows(); ++r) {
+        const std::string key = Trim(t.Get(r, 0));
+        if (key.empty()) continue;
+        auto& values = rows[key];
+        // A row's values run up to its first empty cell.
+        for (int32_t c = 1; t.Has(r, c) && !Trim(t.Get(r, c)).empty(); ++c)
+            values.push_back(t.ParseFloat(r, c));
+    }
+    offlineIncomeShare = NonNegative(rows, "offline_income_share");
+    offlineCapSeconds = NonNegative(rows, "offline_cap_hours") * 3600;
+    offlineMinSeconds = NonNegative(rows, "offline_min_seconds");
+    incomeWindowSeconds = std::max(1.0f, NonNegative(rows, "income_window_seconds"));
+    const auto hp = Factors(rows, "cycle_enemy_hp");
+    const auto dmg = Factors(rows, "cycle_enemy_dmg");
+    const auto loot = Factors(rows, "cycle_loot");
+    cycles.clear();
+    const size_t n = std::max({hp.size(), dmg.size(), loot.size()});
+    for (size_t i = 0; i < n; ++i)
+        cycles.push_back({hp[std::min(i, hp.size() - 1)], dmg[std::min(i, dmg.size() - 1)],
+                          loot[std::min(i, loot.size() - 1)]});
+}
+
+CycleFactors EconomySO::ForCycle(int32_t cycle) const {
+    if (cycles.empty()) return {};
+    return cycles[size_t(std::clamp(cycle, 0, int32_t(cycles.size()) - 1))];
+}
+
+}  // namespace game

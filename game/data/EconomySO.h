@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vorn/tables/LoadableFromTable.h"
+
+namespace game {
+
+// How much a cycle of the three worlds scales the enemies: one factor each for their hit
+// points, their attack and the money they pay.
+struct CycleFactors {
+    float hp = 1, dmg = 1, loot = 1;
+};
+
+// The economy's numbers, from the "Economy" table: one row per key, its value (or its values
+// by cycle) in the cells after the key.
+class EconomySO : public Vorn::LoadableFromTable {
+public:
+    static constexpr const char* table = "Economy";
+
+    // Share of the recent income per second that a second away earns.
+    float offlineIncomeShare = 0;
+    // Seconds away beyond which nothing more is earned.
+    float offlineCapSeconds = 0;
+    // Absences shorter than this earn nothing.
+    float offlineMinSeconds = 60;
+    // Game seconds the recent income is averaged over.
+    float incomeWindowSeconds = 300;
+    // Factors by completed cycles: entry c applies after c cycles; the last one holds after.
+    std::vector<CycleFactors> cycles;
+
+    void LoadData(const Vorn::TableMap& allTables) override;
+    CycleFactors ForCycle(int32_t cycle) const;
+};
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Errors.h"
+#include "game/data/EconomySO.h"
+#include "support/Tables.h"
+
+using game::EconomySO;
+
+namespace {
+
+const char* kRows =
+    "offline_income_share,0.5\noffline_cap_hours,3\noffline_min_seconds,60\n"
+    "income_window_seconds,300\n";
+
+EconomySO Load(const std::string& csv) {
+    testing_support::Tables t;
+    t.Add("Economy", "key,values\n" + csv);
+    EconomySO so;
+    so.LoadData(t.Map());
+    return so;
+}
+
+}  // namespace
+
+TEST(EconomySOTest, ReadsTheNumbersAndTheFactorsByCycle) {
+    const EconomySO so = Load(std::string(kRows) +
+                              "cycle_enemy_hp,1,2,3.5\ncycle_enemy_dmg,1,1.5\ncycle_loot,1,2,,9\n");
+    EXPECT_FLOAT_EQ(so.offlineIncomeShare, 0.5f);
+    EXPECT_FLOAT_EQ(so.offlineCapSeconds, 3 * 3600);
+    EXPECT_FLOAT_EQ(so.offlineMinSeconds, 60);
+    EXPECT_FLOAT_EQ(so.incomeWindowSeconds, 300);
+    ASSERT_EQ(so.cycles.size(), 3u);
+    EXPECT_FLOAT_EQ(so.ForCycle(0).hp, 1);
+    EXPECT_FLOAT_EQ(so.ForCycle(2).hp, 3.5f);
+    EXPECT_FLOAT_EQ(so.ForCycle(2).dmg, 1.5f) << "a shorter row holds its last factor";
+    EXPECT_FLOAT_EQ(so.ForCycle(2).loot, 2) << "a row ends at its first empty cell";
+    EXPECT_FLOAT_EQ(so.ForCycle(50).hp, 3.5f) << "the last cycle's factors hold after it";
+    EXPECT_FLOAT_EQ(so.ForCycle(-1).hp, 1);
+}
+
+TEST(EconomySOTest, NoTableNumbersMeansNoScaling) {
+    const EconomySO so;
+    EXPECT_FLOAT_EQ(so.ForCycle(5).hp, 1);
+    EXPECT_FLOAT_EQ(so.ForCycle(5).loot, 1);
+}
+
+TEST(EconomySOTest, MissingOrBadNumbersFailTheLoad) {
+    const std::string factors = "cycle_enemy_hp,1\ncycle_enemy_dmg,1\ncycle_loot,1\n";
+    struct Case {
+        std::string csv;
+        bool format;  // a bad value rather than a missing one
+    };
+    for (const Case& c :
+         {Case{factors, false}, Case{std::string(kRows) + "cycle_enemy_hp,1\n", false},
+          Case{std::string(kRows) + "cycle_enemy_hp,1,0\ncycle_enemy_dmg,1\ncycle_loot,1\n", true},
+          Case{std::string(kRows) + "cycle_enemy_hp,1,-2\ncycle_enemy_dmg,1\ncycle_loot,1\n", true},
+          Case{std::string(kRows) + "cycle_enemy_hp,1,x\ncycle_enemy_dmg,1\ncycle_loot,1\n", true},
+          Case{"offline_income_share,-1\noffline_cap_hours,3\noffline_min_seconds,60\n"
+               "income_window_seconds,300\n" +
+                   factors,
+               true}}) {
+        SCOPED_TRACE(c.csv);
+        if (c.format)
+            EXPECT_THROW(Load(c.csv), engine::FormatError);
+        else
+            EXPECT_THROW(Load(c.csv), engine::KeyNotFoundError);
+    }
+    testing_support::Tables none;
+    EconomySO so;
+    EXPECT_THROW(so.LoadData(none.Map()), engine::KeyNotFoundError);
+}
