@@ -46,13 +46,6 @@ async function buy(game, place, times = 1) {
     for (let i = 0; i < times; i++) await game.click(await game.lowerPanelPoint(...place));
 }
 
-// The battle: the canvas above the lower panel.
-async function battleRegion(game, img) {
-    const l = await game.layout();
-    const k = img.width / l.w;
-    return {x0: 0, x1: img.width, y0: 0, y1: Math.floor((l.h - 960 * l.scale) * k) - 2};
-}
-
 test('boots to the game scene with no console error, telling the portal once that it is ready', async () => {
     const started = Date.now();
     const game = await session.open();
@@ -110,7 +103,7 @@ test.describe('a battle', () => {
         // Killed enemies pay: the battle is really fought.
         await waitForSave(game, (s) => s.money > bought.money, 20000);
         const fight = await game.screenshot('04-battle');
-        const region = await battleRegion(game, fight);
+        const region = await game.battleRegion(fight);
         assert.ok(regionDiff(calm, fight, region) > 0.005, 'orcs on the battlefield');
         assert.deepEqual(game.errors, []);
     });
@@ -134,7 +127,7 @@ test.describe('a battle', () => {
         const a = await game.screenshot('05-interstitial-underneath');
         await game.frames(20);
         const b = await game.screenshot('05-interstitial-underneath-later');
-        const region = await battleRegion(game, a);
+        const region = await game.battleRegion(a);
         assert.equal(regionDiff(a, b, region), 0, 'the battle stands still');
 
         await game.eval(() => window.__standin.closeAd());
@@ -168,8 +161,10 @@ test.describe('a battle', () => {
                 await game.screenshot('07-rewarded-' + outcome);
                 await game.eval(() => window.__standin.closeAd());
             }
-            await game.waitFor((n) => window.__delivered.length >= n, 5000, before + expected.length);
-            const got = (await game.delivered()).slice(before);
+            const ads = async () => (await game.delivered()).slice(before).filter((m) => m.startsWith('YG_Ads|'));
+            await game.waitFor((n) => window.__delivered.slice(n).some((m) => m.endsWith('RewardedAction|Closed')),
+                               5000, before);
+            const got = await ads();
             assert.deepEqual(got, expected.map((a) => 'YG_Ads|HTML_OnRewardedAction|' + a), outcome);
             assert.equal((await game.state()).gamePaused, false, outcome);
         }
@@ -225,7 +220,7 @@ test('the save survives a reload in the stand-in portal\'s player data', async (
     const playerData = await game.eval(() => JSON.parse(localStorage.getItem('standin-sdk:player-data')));
     assert.equal(saveInts(playerData.saves).orc_archer, 1, 'in the player data itself');
     assert.equal(saveInts(playerData.saves).money, saveInts(latest).money);
-    const next = await waitForSave(game, () => true);
+    const next = await waitForSave(game, (s) => 'money' in s);
     assert.equal(next.orc_archer, 1);
     await game.screenshot('09-portal-after-reload');
     assert.deepEqual(game.errors, []);
@@ -250,12 +245,17 @@ test('the portal\'s language is the game\'s at the first launch', async () => {
         assert.ok(regionDiff(labels[a].img, labels[b].img, labels[a].region) > 0.002, `${a} and ${b} look alike`);
 });
 
-test('a hidden tab pauses and mutes the game and writes the latest save', async () => {
+test('a hidden tab pauses and mutes the game and writes the latest save at once', async () => {
     const game = await session.open();
     await game.click(await game.lowerPanelPoint(540, 600));
     await game.waitFor(() => window.VornPage.state().sound, 5000);
+    // A first write, then a newer text that has to wait for the portal's interval.
+    await game.waitFor(() => window.__standin.calls.setData.length >= 1, 8000);
     await buy(game, BUY_WARRIOR);
-    await game.waitFor(() => /orc_warrior: 1 \|/.test(window.VornPage.state().latestSave || ''), 8000);
+    await game.waitFor(() => {
+        const s = window.VornPage.state();
+        return /orc_warrior: 1 \|/.test(s.latestSave || '') && s.latestSave !== s.confirmedSave;
+    }, 8000);
     const writesBefore = await game.eval(() => window.__standin.calls.setData.length);
     const other = await game.context.newPage();
     await other.bringToFront();
@@ -267,8 +267,13 @@ test('a hidden tab pauses and mutes the game and writes the latest save', async 
     assert.equal(await game.eval(() => window.__standin.calls.log.filter((c) => c.what.startsWith('GameplayAPI')).at(-1).what),
                  'GameplayAPI.stop');
     await game.waitFor((n) => window.__standin.calls.setData.length > n, 5000, writesBefore);
-    const written = await game.eval(() => window.__standin.calls.setData.at(-1).data.saves);
-    assert.equal(written, hidden.latestSave, 'the latest text, without waiting for the interval');
+    const [written, gap] = await game.eval(() => {
+        const w = window.__standin.calls.setData;
+        return [w.at(-1).data.saves, w.at(-1).at - w.at(-2).at];
+    });
+    assert.equal(written, (await game.state()).latestSave, 'the latest text');
+    assert.match(written, /orc_warrior: 1 \|/);
+    assert.ok(gap < 5000, `written ${gap} ms after the previous write, inside the interval`);
     await other.close();
     await game.page.bringToFront();
     await game.waitFor(() => !window.VornPage.state().gamePaused, 5000);

@@ -150,15 +150,20 @@ class Game {
         }), count);
     }
 
-    // The canvas's CSS size; the game lays out its interface in 1080 x 1920 reference units,
-    // fitted inside the canvas.
+    // Where the game draws, in CSS pixels. It plays in the canvas's centre, in an area no
+    // wider than 2:1 and no taller than 9:21 (the rest stays dark), and lays its interface out
+    // in 1080 x 1920 reference units fitted inside that area.
     async layout() {
         const box = await this.eval(() => {
             const c = document.getElementById('canvas');
             return {w: c.clientWidth, h: c.clientHeight, bw: c.width, bh: c.height,
                     dpr: window.devicePixelRatio};
         });
-        box.scale = Math.min(box.w / 1080, box.h / 1920);
+        box.pw = Math.min(box.w, 2 * box.h);
+        box.ph = Math.min(box.h, box.w * 21 / 9);
+        box.x0 = (box.w - box.pw) / 2;
+        box.y0 = (box.h - box.ph) / 2;
+        box.scale = Math.min(box.pw / 1080, box.ph / 1920);
         return box;
     }
 
@@ -166,13 +171,15 @@ class Game {
     // pixels: the barracks, their buttons and the portal live there.
     async lowerPanelPoint(x, y) {
         const l = await this.layout();
-        return {x: l.w / 2 + (x - 540) * l.scale, y: l.h - y * l.scale};
+        return {x: l.x0 + l.pw / 2 + (x - 540) * l.scale, y: l.y0 + l.ph - y * l.scale};
     }
 
-    // A point measured from the canvas's top-left corner in reference units.
-    async topLeftPoint(x, y) {
+    // The battle, in screenshot pixels: the play area above the lower panel.
+    async battleRegion(img) {
         const l = await this.layout();
-        return {x: x * l.scale, y: y * l.scale};
+        const k = img.width / l.w;
+        return {x0: Math.ceil(l.x0 * k), x1: Math.floor((l.x0 + l.pw) * k),
+                y0: Math.ceil(l.y0 * k), y1: Math.floor((l.y0 + l.ph - 960 * l.scale) * k) - 2};
     }
 
     async click(point) {
