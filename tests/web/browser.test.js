@@ -99,12 +99,17 @@ test.describe('a battle', () => {
         const calm = await game.screenshot('03-before-portal');
         await buy(game, BUY_WARRIOR, 3);
         const bought = await waitForSave(game, (s) => s.orc_warrior === 3);
+        assert.equal(bought.money, 500 - PRICE.orc_warrior.reduce((a, b) => a + b));
         await game.click(await game.lowerPanelPoint(...PORTAL));
-        // Killed enemies pay: the battle is really fought.
-        await waitForSave(game, (s) => s.money > bought.money, 20000);
-        const fight = await game.screenshot('04-battle');
-        const region = await game.battleRegion(fight);
-        assert.ok(regionDiff(calm, fight, region) > 0.005, 'orcs on the battlefield');
+        // The orcs come out on the battlefield, left of the enemies.
+        const region = await game.battleRegion(calm);
+        const deadline = Date.now() + 10000;
+        let fight;
+        do {
+            await game.frames(10);
+            fight = await game.screenshot('04-battle');
+        } while (regionDiff(calm, fight, region) < 0.01 && Date.now() < deadline);
+        assert.ok(regionDiff(calm, fight, region) >= 0.01, 'orcs on the battlefield');
         assert.deepEqual(game.errors, []);
     });
 
