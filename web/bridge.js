@@ -581,14 +581,16 @@
             .then(function () { return win.YaGames; });
     }
 
-    function initSdk(win, bridge, settings, attempt) {
-        loadSdk(win)
+    function initSdk(win, bridge, settings, attempt, sdkScript) {
+        sdkScript = sdkScript || loadSdk(win);
+        sdkScript
             .then(function (YaGames) { return YaGames.init(); })
             .then(function (sdk) { bridge.attachSdk(sdk); })
             .catch(function (e) {
                 win.console.warn('portal SDK init failed: ' + e);
-                win.setTimeout(function () { initSdk(win, bridge, settings, attempt + 1); },
-                               retryDelay(settings, attempt));
+                win.setTimeout(function () {
+                    initSdk(win, bridge, settings, attempt + 1, sdkScript);
+                }, retryDelay(settings, attempt));
             });
     }
 

@@ -47,11 +47,13 @@ async function buy(game, place, times = 1) {
 }
 
 test('boots to the game scene with no console error, telling the portal once that it is ready', async () => {
+    session.server.resetBytes();
     const started = Date.now();
     const game = await session.open();
     const wall = Date.now() - started;
     const readyAt = await game.eval(() => window.__requests.find((r) => r.name === 'GameReady').at);
-    console.log(`boot: GameReady ${readyAt.toFixed(0)} ms after navigation (${wall} ms with the browser's page set-up)`);
+    console.log(`boot: GameReady ${readyAt.toFixed(0)} ms after navigation (${wall} ms with the ` +
+                `browser's page set-up); ${(session.server.bytesSent() / 1024).toFixed(0)} KiB served gzip-compressed`);
     await game.frames(5);
     assert.deepEqual(game.errors, []);
     const calls = await game.eval(() => window.__standin.calls);
