@@ -382,32 +382,44 @@ void FilePrefsStore::SetInt(std::string_view key, int32_t value) {
 }
 
 bool FilePrefsStore::Flush() {
-    if (access_ == Access::ReadOnly) {
-        lastFlushOk_ = false;
-        Log::Error("Prefs file " + file_.string() + " is open read-only; nothing written.");
-        return false;
+    const std::string problem = WriteFile();
+    if (problem.empty()) {
+        if (failedInARow_ > 0)
+            Log::Info("Prefs file " + file_.string() + " is written again, after " +
+                      std::to_string(failedInARow_) + " failed flushes.");
+        failedInARow_ = 0;
+        lastFlushOk_ = true;
+        return true;
     }
+    lastFlushOk_ = false;
+    // A store that cannot be written fails at every autosave: say so once, then now and then.
+    ++failedInARow_;
+    if (failedInARow_ == 1) {
+        Log::Error("Prefs flush of " + file_.string() + " failed (" + problem +
+                   "); the previous file is kept.");
+    } else if (failedInARow_ % kFailuresPerReport == 0) {
+        Log::Error("Prefs flush of " + file_.string() + " still fails: " +
+                   std::to_string(failedInARow_) + " flushes in a row (" + problem + ").");
+    }
+    return false;
+}
+
+std::string FilePrefsStore::WriteFile() const {
+    if (access_ == Access::ReadOnly) return "the store is open read-only";
     std::filesystem::path directory = file_.parent_path();
     if (directory.empty()) directory = ".";
     std::error_code ec;
     std::filesystem::create_directories(directory, ec);
 
     const std::string text = prefs_format::Write(values_);
-    if (text.size() > kMaxFileBytes) {
-        // The next start would refuse it; the previous file is worth more.
-        lastFlushOk_ = false;
-        Log::Error("Prefs flush of " + file_.string() + " refused: " + std::to_string(text.size()) +
-                   " bytes is above the limit of " + std::to_string(kMaxFileBytes) +
-                   "; the previous file is kept.");
-        return false;
-    }
+    // The next start would refuse it; the previous file is worth more.
+    if (text.size() > kMaxFileBytes)
+        return std::to_string(text.size()) + " bytes is above the limit of " +
+               std::to_string(kMaxFileBytes);
     const std::filesystem::path temp = WithSuffix(file_, ".tmp");
     auto fail = [&](std::string_view step, int error) {
         ::unlink(temp.c_str());
-        lastFlushOk_ = false;
-        Log::Error("Prefs flush of " + file_.string() + " failed (" + std::string(step) + ": " +
-                   ErrnoText(error) + "); the previous file is kept.");
-        return false;
+        return std::string(step) + ": " + ErrnoText(error);
     };
 
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -425,14 +437,8 @@ bool FilePrefsStore::Flush() {
     if (::close(fd) != 0) return fail("close", errno);
     if (::rename(temp.c_str(), file_.c_str()) != 0) return fail("rename", errno);
     // The rename is only durable once the directory entry is.
-    if (int error = FsyncDirectory(directory)) {
-        lastFlushOk_ = false;
-        Log::Error("Prefs flush of " + file_.string() + ": fsync of the directory failed (" +
-                   ErrnoText(error) + ").");
-        return false;
-    }
-    lastFlushOk_ = true;
-    return true;
+    if (int error = FsyncDirectory(directory)) return "fsync of the directory: " + ErrnoText(error);
+    return "";
 }
 
 // ---- the process-wide store ----

@@ -88,9 +88,12 @@ public:
     void SetInt(std::string_view key, int32_t value) override;
     void DeleteKey(std::string_view key) override { values_.Erase(key); }
     void DeleteAll() override { values_.Clear(); }
-    // Logs an error and leaves the previous file in place when the write fails or the text
-    // would exceed kMaxFileBytes.
+    // Leaves the previous file in place when the write fails or the text would exceed
+    // kMaxFileBytes. The first failure is logged, then every kFailuresPerReport-th in a row
+    // with its count, and the first success after them.
     bool Flush() override;
+    static constexpr int kFailuresPerReport = 100;
+    int FailedFlushesInARow() const { return failedInARow_; }
 
     const std::filesystem::path& File() const { return file_; }
     // Why the file did not load (empty when it did, or when there was none).
@@ -100,11 +103,14 @@ public:
 
 private:
     void Load();
+    // Empty, or why the file was not written.
+    std::string WriteFile() const;
 
     std::filesystem::path file_;
     Access access_;
     PrefsMap values_;
     bool lastFlushOk_ = true;
+    int failedInARow_ = 0;
     std::string loadProblem_;
 };
 

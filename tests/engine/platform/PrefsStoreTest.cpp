@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +17,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 namespace {
@@ -201,6 +204,52 @@ TEST_F(FilePrefsStoreTest, FailedFlushIsLoggedNotThrown) {
     EXPECT_FALSE(store.LastFlushSucceeded());
     EXPECT_TRUE(log.Contains("blocker"));
     EXPECT_EQ(store.GetInt("k"), 1);
+}
+
+TEST_F(FilePrefsStoreTest, FlushesThatKeepFailingAreLoggedOnceThenNowAndThenWithACount) {
+    WriteBytes(dir_.Path() / "blocker", "x");
+    FilePrefsStore store(dir_.Path() / "blocker" / "prefs.txt");
+    LogCapture log;
+    for (int i = 0; i < 250; ++i) EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(store.FailedFlushesInARow(), 250);
+    ASSERT_EQ(log.Count(LogLevel::Error), 3u) << "the first, the 100th and the 200th";
+    EXPECT_TRUE(log.Lines()[1].text.find("100") != std::string::npos) << log.Lines()[1].text;
+    EXPECT_TRUE(log.Lines()[2].text.find("200") != std::string::npos) << log.Lines()[2].text;
+
+    fs::remove(dir_.Path() / "blocker");
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.FailedFlushesInARow(), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 3u);
+    EXPECT_TRUE(log.Contains("250")) << "the recovery says how many failed";
+}
+
+TEST_F(FilePrefsStoreTest, AFullDiskKeepsThePreviousFileWhole) {
+    FilePrefsStore store(File());
+    store.SetString("save", "money: 500 | ");
+    ASSERT_TRUE(store.Flush());
+    const std::string before = ReadBytes(File());
+    store.SetString("save", "money: 900 | " + std::string(5000, 'x'));
+    for (size_t room : {size_t(0), size_t(100), size_t(4999)}) {
+        files::SetWriteForTests([room](int fd, const void* data, size_t size) mutable -> ssize_t {
+            if (room == 0) {
+                errno = ENOSPC;
+                return -1;
+            }
+            size_t n = std::min(size, room);
+            room -= n;
+            return ::write(fd, data, n);
+        });
+        LogCapture log;
+        EXPECT_FALSE(store.Flush()) << room;
+        files::SetWriteForTests(nullptr);
+        if (room == 0) {
+            EXPECT_TRUE(log.Contains("No space left"));
+        }
+        EXPECT_EQ(ReadBytes(File()), before) << room;
+        EXPECT_FALSE(fs::exists(File().string() + ".tmp")) << room;
+    }
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(FilePrefsStore(File()).GetString("save").substr(0, 13), "money: 900 | ");
 }
 
 TEST_F(FilePrefsStoreTest, FileIsSelfDescribingText) {
