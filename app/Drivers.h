@@ -8,11 +8,17 @@
 
 namespace app {
 
+// What a driver has to tell besides the frames it ran.
+struct DriverReport {
+    bool screenshotFailed = false;  // --screenshot was asked for and no file was written
+};
+
 // Runs frames of 1/60 s as fast as the CPU allows until a limit or a quit; the frames run.
-uint64_t RunHeadless(engine::Engine& engine, const Options& options);
+uint64_t RunHeadless(engine::Engine& engine, const Options& options, DriverReport& report);
 
 // Opens the game's window and runs the game in it until a limit or the window closes; the
 // frames run, or nothing when no window can be opened here (no display).
-std::optional<uint64_t> RunWindowed(engine::Engine& engine, const Options& options);
+std::optional<uint64_t> RunWindowed(engine::Engine& engine, const Options& options,
+                                    DriverReport& report);
 
 }  // namespace app

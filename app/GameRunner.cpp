@@ -85,6 +85,7 @@ int Run(const Options& options) {
     const auto wallStart = std::chrono::steady_clock::now();
     RunSummary summary;
     std::string stagesCsv;
+    DriverReport report;
     {
         engine::Engine engine;
         engine.AddSystem(engine::FramePhase::Input, [&engine](const engine::FrameTime&) {
@@ -105,12 +106,12 @@ int Run(const Options& options) {
 
         std::optional<uint64_t> frames;
         if (!options.headless) {
-            frames = RunWindowed(engine, options);
+            frames = RunWindowed(engine, options, report);
             if (!frames)
                 engine::Log::Info(
                     "Portal Horde: no window can be opened here; running the headless game.");
         }
-        if (!frames) frames = RunHeadless(engine, options);
+        if (!frames) frames = RunHeadless(engine, options, report);
         summary.frames = *frames;
         // Quit as the application would: the quit notice lets the saves make their last commit.
         engine.SendQuit();
@@ -136,7 +137,15 @@ int Run(const Options& options) {
                      options.summary->c_str());
         return 1;
     }
-    return 0;
+    // The quit's commit was the last flush: a run that ends unsaved must not pass for a good one.
+    if (!prefs.LastFlushSucceeded()) {
+        std::fprintf(stderr,
+                     "portal-horde: the final save could not be written to '%s'; progress since "
+                     "the last good save is not saved\n",
+                     prefs.File().c_str());
+        return 1;
+    }
+    return report.screenshotFailed ? 1 : 0;
 }
 
 }  // namespace app

@@ -9,14 +9,16 @@
 
 namespace app {
 
-uint64_t RunHeadless(engine::Engine& engine, const Options& options) {
+uint64_t RunHeadless(engine::Engine& engine, const Options& options, DriverReport& report) {
     // The interface lays itself out for the screen, so the whole run sees the size asked for.
     const auto [width, height] = options.size.value_or(std::pair<int, int>{720, 1280});
     engine::Screen::SetSize(width, height);
     engine::FixedStepDriver driver(engine);
     const uint64_t frames = driver.Run({options.frames, options.seconds});
     if (options.screenshot) {
-        if (!engine::WriteOffscreenScreenshot(engine, *options.screenshot, width, height))
+        report.screenshotFailed =
+            !engine::WriteOffscreenScreenshot(engine, *options.screenshot, width, height);
+        if (report.screenshotFailed)
             std::fprintf(stderr, "portal-horde: no screenshot written to '%s'\n",
                          options.screenshot->c_str());
     } else {

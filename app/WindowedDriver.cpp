@@ -13,7 +13,8 @@
 
 namespace app {
 
-std::optional<uint64_t> RunWindowed(engine::Engine& engine, const Options& options) {
+std::optional<uint64_t> RunWindowed(engine::Engine& engine, const Options& options,
+                                    DriverReport& report) {
     engine::WindowSettings windowSettings;
     if (options.size) std::tie(windowSettings.width, windowSettings.height) = *options.size;
     auto window = engine::SdlWindow::Open(windowSettings);
@@ -56,7 +57,8 @@ std::optional<uint64_t> RunWindowed(engine::Engine& engine, const Options& optio
     if (options.screenshot) {
         builder.Build(engine, list);
         window->Draw(list, atlas);
-        if (!window->WritePng(*options.screenshot))
+        report.screenshotFailed = !window->WritePng(*options.screenshot);
+        if (report.screenshotFailed)
             std::fprintf(stderr, "portal-horde: no screenshot written to '%s'\n",
                          options.screenshot->c_str());
     }

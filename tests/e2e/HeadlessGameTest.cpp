@@ -143,6 +143,27 @@ TEST_F(HeadlessGameTest, PrintSaveOnlyReadsEvenACorruptPreferencesFile) {
         << "nothing moved aside or written";
 }
 
+TEST_F(HeadlessGameTest, ARunThatCannotSaveSaysSoOnceAndExitsWithAnError) {
+    // The data directory is a file: no save can ever be written.
+    std::ofstream(dir.path() / "blocker") << "x";
+    const std::string data = (dir.path() / "blocker").string();
+    auto run = Game({"--headless", "--seconds", "5", "--data-dir", data});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    size_t flushLines = 0;
+    for (const auto& line : Lines(run.err))
+        if (line.find("Prefs flush") != std::string::npos) ++flushLines;
+    EXPECT_EQ(flushLines, 1u) << "not one line per autosave:\n" << run.err;
+    EXPECT_NE(run.err.find("not saved"), std::string::npos) << run.err;
+}
+
+TEST_F(HeadlessGameTest, AScreenshotThatCannotBeWrittenExitsWithAnError) {
+    const auto target = dir.path() / "no such folder" / "shot.png";
+    auto run = Game(
+        {"--headless", "--frames", "2", "--data-dir", Data(), "--screenshot", target.string()});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("no screenshot written"), std::string::npos) << run.err;
+}
+
 TEST_F(HeadlessGameTest, HelpListsTheOptions) {
     auto r = Game({"--help"});
     EXPECT_EQ(r.exitCode, 0);
