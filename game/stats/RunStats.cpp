@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/ProcessMemory.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/UnitKinds.h"
 #include "game/economy/MoneyController.h"
@@ -48,6 +49,11 @@ void RunStats::OnFrame() {
     if (auto* registry = BattleManager::Instance())
         unitsPeak =
             std::max(unitsPeak, registry->GetAllies().size() + registry->GetEnemies().size());
+    const auto hours = int64_t(GetEngine().Time().time / 3600.0);
+    if (hours > hoursSampled_) {
+        hoursSampled_ = hours;
+        if (auto bytes = engine::ResidentBytes()) rssMbPerGameHour.push_back(*bytes / 1048576.0);
+    }
 }
 
 void RunStats::StageCleared() {
@@ -82,6 +88,10 @@ std::vector<std::pair<std::string, std::string>> RunStats::SummaryFields() const
     for (size_t i = 0; i < stageSeconds.size(); ++i)
         seconds += (i ? ", " : "") + Number(stageSeconds[i]);
     seconds += "]";
+    std::string rss = "[";
+    for (size_t i = 0; i < rssMbPerGameHour.size(); ++i)
+        rss += (i ? ", " : "") + Number(rssMbPerGameHour[i]);
+    rss += "]";
     return {
         {"world", std::to_string(saves ? Vorn::Saves::Int[Vorn::Key_Save::stage].Value() : 0)},
         {"stage",
@@ -96,6 +106,7 @@ std::vector<std::pair<std::string, std::string>> RunStats::SummaryFields() const
         {"orcs_spawned", std::to_string(orcsSpawned)},
         {"upgrades_bought", std::to_string(upgradesBought)},
         {"stage_seconds", seconds},
+        {"rss_mb_per_game_hour", rss},
     };
 }
 

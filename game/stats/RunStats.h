@@ -21,6 +21,9 @@ public:
     int32_t upgradesBought = 0;
     size_t unitsPeak = 0;
     std::vector<double> stageSeconds;  // game seconds each cleared stage took, in order
+    // The process's resident memory in MB at the end of each game hour (none where the
+    // platform does not tell it), for soak runs.
+    std::vector<double> rssMbPerGameHour;
 
     // One cleared stage, as the balance report reads it.
     struct StageRecord {
@@ -47,6 +50,7 @@ protected:
 
 private:
     double stageStart_ = 0;
+    int64_t hoursSampled_ = 0;
 };
 
 }  // namespace game
