@@ -4,6 +4,9 @@
 #   ./run.sh test   install what is missing, build, and run every test
 #   ./run.sh sweep  build, then check on 20 seeds x 3 game hours that no world stalls
 #   ./run.sh balance [--seeds N] [--hours H]   the bot's balance report in build/balance/
+#   ./run.sh fuzz [SECONDS]  build the libFuzzer targets (clang) and run each for SECONDS (60)
+#   ./run.sh kill [N]        SIGKILL the game N times (500) and check every save it leaves
+#   ./run.sh soak [HOURS]    HOURS (24) game hours of autoplay under the sanitizers
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -40,6 +43,58 @@ build() {
     cmake --build build -j "$(nproc)"
 }
 
+# ---- fuzzing, kill and soak runs ----
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev python3)
+FUZZ_TARGETS=(save_text_fuzzer csv_fuzzer tables_fuzzer event_json_fuzzer page_fuzzer
+              date_text_fuzzer prefs_fuzzer)
+
+fuzz_build() {
+    install_missing "${FUZZ_PACKAGES[@]}"
+    cmake --preset fuzz >/dev/null
+    cmake --build build-fuzz -j "$(nproc)" --target "${FUZZ_TARGETS[@]}"
+}
+
+# Every target at once, each for $1 seconds, on the corpus kept in fuzz/corpus/<target>/ plus
+# what earlier runs found (build-fuzz/corpus/); crashes land in build-fuzz/findings/.
+fuzz_run() {
+    local seconds=$1 failed=0 pids=() t
+    mkdir -p build-fuzz/findings build-fuzz/logs
+    for t in "${FUZZ_TARGETS[@]}"; do
+        mkdir -p "build-fuzz/corpus/$t" "fuzz/corpus/$t"
+        ASAN_OPTIONS=detect_leaks=1 ./build-fuzz/bin/"$t" -max_total_time="$seconds" \
+            -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+            -artifact_prefix="build-fuzz/findings/$t-" "build-fuzz/corpus/$t" "fuzz/corpus/$t" \
+            >"build-fuzz/logs/$t.log" 2>&1 &
+        pids+=($!)
+    done
+    local i=0
+    for t in "${FUZZ_TARGETS[@]}"; do
+        local status=0 execs cov
+        wait "${pids[$i]}" || status=$?
+        i=$((i + 1))
+        execs=$(grep -o 'number_of_executed_units: [0-9]*' "build-fuzz/logs/$t.log" | grep -o '[0-9]*$' || true)
+        cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "build-fuzz/logs/$t.log" | tail -1 || true)
+        if [ "$status" -eq 0 ]; then
+            printf '%-20s ok      %10s execs  %s\n' "$t" "${execs:-?}" "$cov"
+        else
+            failed=1
+            printf '%-20s FAILED  (log build-fuzz/logs/%s.log)\n' "$t" "$t"
+            grep -E 'FUZZ CHECK FAILED|ERROR: |runtime error|what\(\)' -A1 "build-fuzz/logs/$t.log" | head -4
+            ls build-fuzz/findings/"$t"-* 2>/dev/null | head -3
+        fi
+    done
+    return $failed
+}
+
+asan_unit_tests() {
+    cmake --preset asan >/dev/null
+    cmake --build build-asan -j "$(nproc)" --target engine_tests vorn_tests game_tests
+    # The whole-game runs (e2e) stay with the default build; under the sanitizers they take many
+    # times longer.
+    ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j "$(nproc)" \
+        -E '_NOT_BUILT' --timeout 900
+}
+
 case "${1:-}" in
     play)
         shift
@@ -51,6 +106,25 @@ case "${1:-}" in
         install_missing
         build
         ctest --test-dir build --output-on-failure -j "$(nproc)"
+        asan_unit_tests
+        fuzz_build
+        fuzz_run 20
+        python3 tools/kill_restart.py build/bin/portal-horde 15 --max-delay 0.5
+        ;;
+    fuzz)
+        fuzz_build
+        fuzz_run "${2:-60}"
+        ;;
+    kill)
+        install_missing python3
+        build
+        python3 tools/kill_restart.py build/bin/portal-horde "${2:-500}"
+        ;;
+    soak)
+        install_missing python3
+        cmake --preset asan >/dev/null
+        cmake --build build-asan -j "$(nproc)" --target portal-horde
+        python3 tools/soak.py build-asan/bin/portal-horde --hours "${2:-24}"
         ;;
     sweep)
         shift
@@ -67,7 +141,7 @@ case "${1:-}" in
         exec /usr/bin/python3 tools/balance/balance_report.py "$@"
         ;;
     *)
-        echo "usage: ./run.sh play [game options] | ./run.sh test | ./run.sh sweep [--seeds N] [--hours H] [--jobs J] | ./run.sh balance [--seeds N] [--hours H]" >&2
+        echo "usage: ./run.sh play [game options] | ./run.sh test | ./run.sh sweep [--seeds N] [--hours H] [--jobs J] | ./run.sh balance [--seeds N] [--hours H] | ./run.sh fuzz [SECONDS] | ./run.sh kill [N] | ./run.sh soak [HOURS]" >&2
         exit 2
         ;;
 esac

@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""A long autoplay run of the game built with the sanitizers: it must end cleanly with no
+sanitizer report, and its resident memory, sampled at the end of every game hour, must stay
+within a band of 10% after the first hour (a growing heap shows as a rising line).
+
+usage: soak.py GAME_BINARY [--hours H] [--seed N] [--tolerance 0.10]
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+REPORTS = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|"
+                     r"WARNING: AddressSanitizer|SUMMARY: UndefinedBehaviorSanitizer")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("binary")
+    parser.add_argument("--hours", type=float, default=24)
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--tolerance", type=float, default=0.10)
+    args = parser.parse_args()
+
+    data_dir = tempfile.mkdtemp(prefix="ph-soak-")
+    summary_file = os.path.join(data_dir, "summary.json")
+    env = dict(os.environ)
+    env.setdefault("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0")
+    env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1")
+    seconds = int(args.hours * 3600)
+    start = time.monotonic()
+    print("soak: %s game hours, seed %d, %s" % (args.hours, args.seed, args.binary), flush=True)
+    run = subprocess.run(
+        [args.binary, "--headless", "--autoplay", "--seed", str(args.seed), "--seconds",
+         str(seconds), "--summary", summary_file, "--data-dir", os.path.join(data_dir, "data")],
+        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
+    wall = time.monotonic() - start
+    errors = run.stderr.decode("utf-8", "replace")
+    reports = [line for line in errors.splitlines() if REPORTS.search(line)]
+    failures = []
+    if run.returncode != 0:
+        failures.append("the game exited with %d" % run.returncode)
+    if reports:
+        failures.append("%d sanitizer report lines, the first: %s" % (len(reports), reports[0]))
+    rss = []
+    try:
+        with open(summary_file) as f:
+            summary = json.load(f)
+        rss = summary.get("rss_mb_per_game_hour", [])
+        print("soak: %.0f s of wall time; world %s, stage %s, units alive %d, peak %s" %
+              (wall, summary.get("world"), summary.get("stage"),
+               summary.get("enemies_alive", 0) + summary.get("orcs_alive", 0),
+               summary.get("units_peak")))
+    except (OSError, ValueError) as e:
+        failures.append("no summary: %s" % e)
+    for hour, mb in enumerate(rss, 1):
+        print("  game hour %2d: RSS %.1f MB" % (hour, mb))
+    if len(rss) >= 2:
+        base = rss[0]
+        later = rss[1:]
+        low, high = min(later), max(later)
+        print("soak: after hour 1 RSS is %.1f..%.1f MB against %.1f MB (%+.1f%%..%+.1f%%)" %
+              (low, high, base, (low / base - 1) * 100, (high / base - 1) * 100))
+        if high > base * (1 + args.tolerance) or low < base * (1 - args.tolerance):
+            failures.append("RSS left the band of %.0f%% around hour 1" % (args.tolerance * 100))
+    elif seconds >= 2 * 3600:
+        failures.append("fewer than two hourly RSS samples")
+    if failures:
+        print("SOAK FAILED (data in %s):" % data_dir)
+        for f in failures:
+            print("  " + f)
+        if errors:
+            with open(os.path.join(data_dir, "stderr.txt"), "w") as f:
+                f.write(errors)
+        return 1
+    print("soak: passed, 0 sanitizer reports")
+    shutil.rmtree(data_dir, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
