@@ -4,7 +4,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const {startSession, saveInts, regionDiff, colourCount} = require('./lib.js');
+const {startSession, saveInts, regionDiff, colourCount, darkPatch} = require('./lib.js');
 
 const SITE = process.env.SITE_DIR;
 if (!SITE) throw new Error('SITE_DIR names the built site (tests/web/run.sh sets it)');
@@ -307,7 +307,15 @@ test('from portrait to landscape the canvas fills the page, sharp and undistorte
         assert.equal(await game.eval(() => document.scrollingElement.scrollHeight <= innerHeight &&
                                               document.scrollingElement.scrollWidth <= innerWidth), true);
         await game.frames(5);
-        await game.screenshot('11-' + name);
+        const img = await game.screenshot('11-' + name);
+        // The portal's opening is drawn round, where the layout puts it, at its size.
+        const l = await game.layout();
+        const at = await game.lowerPanelPoint(...PORTAL);
+        const disc = darkPatch(img, at.x * l.dpr, at.y * l.dpr);
+        assert.ok(disc, `${name}: no portal at ${JSON.stringify(at)}`);
+        const across = Math.max(disc.width, disc.height) / (l.scale * l.dpr);
+        assert.ok(across > 120 && across < 280, `${name}: the portal is ${across} units across`);
+        assert.ok(Math.abs(disc.width / disc.height - 1) < 0.1, `${name}: the portal is ${disc.width} x ${disc.height}`);
         // A click where the game's layout puts the button still buys.
         await buy(game, BUY_WARRIOR);
         bought++;
