@@ -64,7 +64,9 @@ void Ads::Interstitial::Show(const std::string& key_ad, bool ignoreCooldown, OnS
         AdService* s = service();
         if (!s)
             throw engine::InvalidOperationError(Core::Prefix(ads.managerName()) + "No ad service.");
-        s->ShowInterstitial(key_ad, [key_ad, callback](bool shown) {
+        const uint64_t request = pending_ = ++requests_;
+        s->ShowInterstitial(key_ad, [key_ad, callback, request](bool shown) {
+            if (pending_ == request) pending_ = 0;
             Result result = shown ? Result::Success : Result::NotAvailable;
             if (callback) callback(result);
             onShown.Invoke(key_ad, result);
@@ -141,6 +143,8 @@ void Ads::OnDestroyed() {
 
 void Ads::ResetForTests() {
     instance = nullptr;
+    Interstitial::pending_ = 0;
+    Interstitial::requests_ = 0;
     Interstitial::onShown.Clear();
     Rewarded::onShown.Clear();
 }

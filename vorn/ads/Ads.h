@@ -29,6 +29,15 @@ public:
         // The cooldown has run out (strictly below zero).
         static bool now();
         static void Show(const std::string& key_ad, bool ignoreCooldown, OnShown onShown = nullptr);
+        // The latest interstitial handed to the service, while the service has not answered it
+        // (an ad is about to start, or showing): a number of its own for each request; 0 when
+        // none waits.
+        static uint64_t pending() { return pending_; }
+
+    private:
+        friend class Ads;
+        static inline uint64_t pending_ = 0;
+        static inline uint64_t requests_ = 0;
     };
 
     struct Rewarded {

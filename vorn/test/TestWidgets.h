@@ -33,6 +33,9 @@ class SavesCheck_Info : public Info {
 public:
     engine::Handle<engine::Image> _adsCheck;
     engine::Handle<engine::Text> _testCountValue;
+    // A text key whose "{value}" takes the count, shown in the current language; empty, or
+    // without the languages, the built-in text of CounterText.
+    std::string _counterKey;
 
     static std::string CounterText(int32_t value);
 

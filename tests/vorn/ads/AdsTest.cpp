@@ -233,3 +233,22 @@ TEST_F(AdsTest, TestWindowGrantsThreeOnARewardedSuccessOnly) {
     inter.Press();
     EXPECT_FALSE(InterShown()) << "the window's interstitial respects the cooldown";
 }
+
+TEST_F(AdsTest, AnInterstitialWaitsFromTheRequestToTheServicesAnswer) {
+    Boot();
+    EXPECT_EQ(Ads::Interstitial::pending(), 0u);
+    Ads::Interstitial::Show("k", false);  // on cooldown: nothing goes to the service
+    EXPECT_EQ(Ads::Interstitial::pending(), 0u);
+    Ads::Interstitial::Show("k", true);
+    const uint64_t first = Ads::Interstitial::pending();
+    EXPECT_NE(first, 0u);
+    // A second request takes the panel over; the first one is never answered.
+    Ads::Interstitial::Show("k", true);
+    const uint64_t second = Ads::Interstitial::pending();
+    EXPECT_NE(second, first);
+    Press(service->_errorInterButton);
+    EXPECT_EQ(Ads::Interstitial::pending(), 0u) << "a failure is an answer too";
+    SetAdsFlag(false);
+    Ads::Interstitial::Show("k", true);
+    EXPECT_EQ(Ads::Interstitial::pending(), 0u) << "refused before the service";
+}
