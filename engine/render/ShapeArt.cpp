@@ -557,9 +557,10 @@ void Window(SpriteArt& art) {
     Painter p(art);
     const Vec2 s = art.size;
     FramedPanel(art, Hex(0x6a4a9a), Hex(0x3e2a66), Hex(0xfbf0dc), Hex(0xeedcbc), 0.12f, 0.26f);
+    // The title band: a fixed share of the short side, so a tall window keeps room below it.
     const float top = s.y / 2 - 0.1f;
-    p.RoundRect({0, top - 0.22f}, {s.x * 0.8f, 0.44f}, 0.18f, Hex(0xffcf4a), Hex(0xe8962a));
-    p.RoundRect({0, top - 0.12f}, {s.x * 0.74f, 0.12f}, 0.06f, WithAlpha(Color::White(), 0.35f),
+    p.RoundRect({0, top - 0.13f}, {s.x * 0.8f, 0.26f}, 0.12f, Hex(0xffcf4a), Hex(0xe8962a));
+    p.RoundRect({0, top - 0.065f}, {s.x * 0.74f, 0.08f}, 0.04f, WithAlpha(Color::White(), 0.35f),
                 WithAlpha(Color::White(), 0.1f));
 }
 
@@ -764,6 +765,51 @@ void IconBoss(SpriteArt& art) {
     p.Rect({-0.02f, -0.24f}, {0.02f, -0.12f}, dark);
 }
 
+// A player's picture for the leaderboard: an orc's face on a coloured disc, with a hat or
+// a mark to tell the pictures apart at a glance.
+enum class AvatarMark { None, Helmet, Horns, Crown };
+
+void Avatar(SpriteArt& art, Color back, Color skin, AvatarMark mark) {
+    Painter p(art);
+    p.Circle({0, -0.02f}, 0.5f, Shade(back, 0.4f));
+    p.CircleGradient({0, 0}, 0.48f, Shade(back, 1.25f), Shade(back, 0.8f));
+    const Color dark = Shade(skin, 0.55f), tusk = Hex(0xfff4dc);
+    // Ears, head, brow and jaw.
+    p.Convex({{-0.26f, 0.04f}, {-0.42f, 0.16f}, {-0.26f, -0.08f}}, dark);
+    p.Convex({{0.26f, 0.04f}, {0.42f, 0.16f}, {0.26f, -0.08f}}, dark);
+    p.Ellipse({0, -0.02f}, {0.28f, 0.3f}, Shade(skin, 1.15f), skin, 28);
+    p.Rect({-0.2f, 0.07f}, {0.2f, 0.11f}, dark);
+    p.Circle({-0.1f, 0.02f}, 0.045f, Color::White(), 12);
+    p.Circle({0.1f, 0.02f}, 0.045f, Color::White(), 12);
+    p.Circle({-0.1f, 0.015f}, 0.022f, Hex(0x1a1008), 10);
+    p.Circle({0.1f, 0.015f}, 0.022f, Hex(0x1a1008), 10);
+    p.Ellipse({0, -0.16f}, {0.13f, 0.05f}, dark, dark, 16);
+    p.Triangle({-0.1f, -0.15f}, {-0.06f, -0.15f}, {-0.08f, -0.06f}, tusk);
+    p.Triangle({0.06f, -0.15f}, {0.1f, -0.15f}, {0.08f, -0.06f}, tusk);
+    switch (mark) {
+        case AvatarMark::Helmet:
+            p.Arc({0, 0.1f}, 0.0f, 0.3f, 0, kPi, Hex(0xb8c4d0), Hex(0x7a8694), {}, 16);
+            p.Rect({-0.3f, 0.08f}, {0.3f, 0.13f}, Hex(0x5a6470));
+            break;
+        case AvatarMark::Horns:
+            p.Convex({{-0.2f, 0.2f}, {-0.34f, 0.42f}, {-0.12f, 0.26f}}, tusk);
+            p.Convex({{0.2f, 0.2f}, {0.34f, 0.42f}, {0.12f, 0.26f}}, tusk);
+            break;
+        case AvatarMark::Crown:
+            p.Polygon({{-0.2f, 0.2f},
+                       {0.2f, 0.2f},
+                       {0.24f, 0.42f},
+                       {0.1f, 0.3f},
+                       {0, 0.44f},
+                       {-0.1f, 0.3f},
+                       {-0.24f, 0.42f}},
+                      Hex(0xffd24a));
+            break;
+        case AvatarMark::None:
+            break;
+    }
+}
+
 const SpriteArt& Built(std::string key, const std::function<void(SpriteArt&)>& make, Vec2 size) {
     // Main thread only, like all drawing; the cache lives as long as the process.
     static std::map<std::string, std::unique_ptr<SpriteArt>, std::less<>> cache;
@@ -871,6 +917,20 @@ const std::map<std::string, Entry, std::less<>>& Entries() {
         {"barrack_warrior", {{1.6f, 1.6f}, false, BarrackWarrior}},
         {"barrack_archer", {{1.6f, 1.6f}, false, BarrackArcher}},
         {"barrack_brute", {{1.6f, 1.6f}, false, BarrackBrute}},
+        {"button_locked", {{3, 1}, true, [](SpriteArt& a) { Button(a, Hex(0x9a968e)); }}},
+        {"button_done", {{3, 1}, true, [](SpriteArt& a) { Button(a, Hex(0xe0a93a)); }}},
+        {"avatar_1",
+         {icon, false,
+          [](SpriteArt& a) { Avatar(a, Hex(0xd8452f), Hex(0x6aa84a), AvatarMark::Helmet); }}},
+        {"avatar_2",
+         {icon, false,
+          [](SpriteArt& a) { Avatar(a, Hex(0x2f7fd8), Hex(0x8a9a3a), AvatarMark::Horns); }}},
+        {"avatar_3",
+         {icon, false,
+          [](SpriteArt& a) { Avatar(a, Hex(0x3fa34d), Hex(0x4a9a8a), AvatarMark::None); }}},
+        {"avatar_player",
+         {icon, false,
+          [](SpriteArt& a) { Avatar(a, Hex(0x8a5ad0), Hex(0x5ab84a), AvatarMark::Crown); }}},
     };
     return entries;
 }

@@ -14,6 +14,11 @@ GameData::GameData() {
     startValues.ints = {{Key_GameSave::cycle, 0}, {Key_GameSave::offlinePending, 0}};
     startValues.floats = {{Key_GameSave::incomeRate, 0.0f}};
     startValues.strings = {{Key_GameSave::seenTime, ""}};
+    upgrades.images = {{"damage", "icon_damage"},
+                       {"hp", "icon_hp"},
+                       {"speed", "icon_speed"},
+                       {"spawnRate", "icon_spawnRate"},
+                       {"lootAdded", "icon_loot"}};
 }
 
 std::vector<Vorn::LoadableFromTable*> GameData::Loadables() {

@@ -10,8 +10,12 @@ void UpgradesSO::LoadData(const Vorn::TableMap& allTables) {
     if (!globalParameters)
         throw engine::InvalidOperationError("UpgradesSO: no parameters asset to look keys up in");
     const Vorn::Table& t = Vorn::GetTable(allTables, Vorn::Key_Table::upgrades_table);
-    for (int32_t r = 1; r <= t.rows(); ++r)
-        upgrades.emplace_back(t.Get(r, 0), "", globalParameters->GetParameter(Trim(t.Get(r, 1))));
+    for (int32_t r = 1; r <= t.rows(); ++r) {
+        const std::string key = Trim(t.Get(r, 1));
+        auto image = images.find(key);
+        upgrades.emplace_back(t.Get(r, 0), image != images.end() ? image->second : "",
+                              globalParameters->GetParameter(key));
+    }
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ class UpgradesSO : public Vorn::LoadableFromTable {
 public:
     std::vector<UpgradeEntryData> upgrades;
     const GlobalParameters* globalParameters = nullptr;
+    // The pictures, entered by hand: parameter key -> picture name.
+    std::map<std::string, std::string> images;
 
     void LoadData(const Vorn::TableMap& allTables) override;
     void GetUpgrades(std::vector<UpgradeEntryData>*& upg) { upg = &upgrades; }

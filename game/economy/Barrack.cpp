@@ -13,6 +13,7 @@
 #include "game/settings/GameSounds.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/world/OrcMover.h"
+#include "vorn/localization/Localization.h"
 #include "vorn/saves/Saves.h"
 #include "vorn/sound/Sound.h"
 
@@ -90,19 +91,50 @@ void Barrack::ResetSpawn() {
         }
 }
 
+namespace {
+
+std::string MaxText() {
+    if (Vorn::Localization::instance) try {
+            return Vorn::Localization::GetString("max");
+        } catch (const std::exception&) {
+        }
+    return "MAX";
+}
+
+}  // namespace
+
 void Barrack::UpdateText() {
     if (button) button->UpdateText();
 }
 
+BuyFeedback::State BuyOrc::Look() const {
+    if (!barrack || barrack->amountToSpawn >= barrack->maxAmount) return BuyFeedback::State::Done;
+    return MoneyController::instance && MoneyController::instance->CanBuy(barrack->cost)
+               ? BuyFeedback::State::Affordable
+               : BuyFeedback::State::Unaffordable;
+}
+
+void BuyOrc::OnFirstFrame() {
+    ButtonHandler::OnFirstFrame();
+    if (auto* look = Object().GetComponent<BuyFeedback>()) look->state = [this] { return Look(); };
+}
+
 void BuyOrc::OnClick() {
+    const int32_t before = barrack ? barrack->amountToSpawn : 0;
     if (barrack) barrack->TryAddUnit();
     UpdateText();
+    auto* look = Object().GetComponent<BuyFeedback>();
+    if (!look || !barrack) return;
+    if (barrack->amountToSpawn > before)
+        look->Pop();
+    else if (barrack->amountToSpawn < barrack->maxAmount)
+        look->Shake();
 }
 
 void BuyOrc::UpdateText() {
     if (!barrack) return;
     if (barrack->amountToSpawn >= barrack->maxAmount) {
-        if (amountText) amountText->text("MAX");
+        if (amountText) amountText->text(MaxText());
         if (costText) costText->text("");
         if (costObject) costObject->SetActive(false);
         return;

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Template.h"
 #include "game/data/EnemiesSO.h"
+#include "game/economy/BuyFeedback.h"
 #include "vorn/ui/ButtonHandler.h"
 
 namespace engine {
@@ -64,6 +65,12 @@ public:
 
     void OnClick() override;
     void UpdateText();
+    // What a press would do now: buy, fail for want of money, or nothing (the barrack is full).
+    BuyFeedback::State Look() const;
+
+protected:
+    // Hands its look to the BuyFeedback on its object, if there is one.
+    void OnFirstFrame() override;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Invariant.h"
+#include "game/economy/BuyFeedback.h"
 #include "vorn/saves/Key_Save.h"
 #include "vorn/saves/Saves.h"
 
@@ -50,6 +51,7 @@ bool MoneyController::CanBuy(int32_t cost) const {
 }
 
 void MoneyController::UpdateText() {
+    if (counter) counter->Show(Balance());
     if (moneyText) moneyText->text(FormatMoney(Balance()));
 }
 

@@ -8,11 +8,15 @@
 
 namespace game {
 
-// The player's money: the saved "money" item, shown in the money label.
+class MoneyCounter;
+
+// The player's money: the saved "money" item, shown in the money label, or through the
+// counter when the scene gives one.
 class MoneyController : public Context {
 public:
     static MoneyController* instance;
     engine::Text* moneyText = nullptr;
+    MoneyCounter* counter = nullptr;
 
     void Initialize() override;
     void AddMoney(int32_t amount);

@@ -1,6 +1,8 @@
 #include "game/upgrades/UpgradePanel.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Invariant.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -8,11 +10,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/economy/BuyFeedback.h"
 #include "game/economy/MoneyController.h"
-#include "game/stats/RunStats.h"
+#include "game/economy/WaveManager.h"
+#include "game/keys/Key_Upgrade.h"
 #include "game/settings/GameSounds.h"
+#include "game/stats/RunStats.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/upgrades/UpgradesContext.h"
+#include "vorn/localization/Localization.h"
+#include "vorn/localization/LocalizedString.h"
 #include "vorn/sound/Sound.h"
 
 namespace game {
@@ -23,16 +30,109 @@ void UpgradesManager::Initialize(const UpgradesContext& data) {
     for (const UpgradeEntryData* entry : data.GetUpgrades()) {
         auto& row = GetEngine().Instantiate(rowTemplate, {}, &Object());
         if (entry->parameter) row.Name(row.Name() + "_" + entry->parameter->key);
-        if (auto* view = row.GetComponent<UpgradeView>()) view->Initialize(*entry);
+        if (auto* view = row.GetComponent<UpgradeView>()) {
+            view->waveManager = waveManager;
+            view->Initialize(*entry);
+        }
     }
 }
+
+std::string UpgradeEffect::Number(float value, bool sign) {
+    std::string text = engine::Invariant::FormatFixed(value, 2, 7);
+    if (text == "-0") text = "0";
+    return sign && value >= 0 ? "+" + text : text;
+}
+
+std::string UpgradeEffect::Value(const Parameter& p, float waveInterval) {
+    const auto& values = *p.values;
+    if (values.empty()) return "";
+    const size_t level = size_t(p.level);
+    const bool last = p.AtLastLevel();
+    if (p.key == Key_Upgrade::spawnRate) {
+        // Each level takes its value off the interval.
+        const std::string now = Number(waveInterval, false);
+        return last ? now : now + " → " + Number(waveInterval - values[level + 1], false);
+    }
+    const std::string now = Number(values[level], true);
+    return last ? now : now + " → " + Number(values[level + 1], true);
+}
+
+std::string UpgradeEffect::Level(std::string pattern, const Parameter& p) {
+    pattern = Fill(std::move(pattern), "level", engine::Invariant::FormatInt(p.level));
+    return Fill(std::move(pattern), "max", engine::Invariant::FormatInt(p.LastLevel()));
+}
+
+std::string UpgradeEffect::Fill(std::string pattern, const std::string& name,
+                                const std::string& value) {
+    const std::string token = "{" + name + "}";
+    for (size_t at = pattern.find(token); at != std::string::npos;
+         at = pattern.find(token, at + value.size()))
+        pattern.replace(at, token.size(), value);
+    return pattern;
+}
+
+namespace {
+
+// The text of a key in the current language, or nothing when the texts do not hold it.
+std::string TextOf(const std::string& key) {
+    if (!Vorn::Localization::instance || key.empty()) return "";
+    try {
+        return Vorn::Localization::GetString(key);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Upgrade row: ") + e.what());
+        return "";
+    }
+}
+
+void Localize(engine::Text* label, const std::string& key) {
+    if (!label) return;
+    auto* localized = label->Object().GetComponent<Vorn::LocalizedString>();
+    if (!localized) localized = &label->Object().AddComponent<Vorn::LocalizedString>();
+    localized->SetKey(key, false);
+}
+
+}  // namespace
 
 void UpgradeView::Initialize(const UpgradeEntryData& data) {
     upgradeEntryData = &data;
     parameterKey = data.parameter ? data.parameter->key : std::string();
+    // The name cell is a text key; without the languages the key itself is shown.
     if (nameText) nameText->text(data.Name);
+    if (Vorn::Localization::instance) {
+        Localize(nameText, data.Name);
+        Localize(descriptionText, data.Name + "_desc");
+    }
     if (image && !data.Image.empty()) image->sprite({data.Image});
     if (upgradeButton) upgradeButton->Initialize(parameterKey);
+    if (!subscribed_) {
+        subscribed_ = true;
+        Ctx::SubscribeOnUpgrade(parameterKey, this, &UpgradeView::OnUpgrade);
+        Vorn::Localization::onChangeLanguage.Add(this, &UpgradeView::Refresh);
+    }
+    Refresh();
+}
+
+void UpgradeView::OnDestroyed() {
+    if (!subscribed_) return;
+    Ctx::UnsubscribeOnUpgrade(parameterKey, this, &UpgradeView::OnUpgrade);
+    Vorn::Localization::onChangeLanguage.Remove(this, &UpgradeView::Refresh);
+}
+
+void UpgradeView::Refresh() {
+    if (upgradeButton) upgradeButton->UpdateText();
+    const Parameter* p = Ctx::instance ? Ctx::instance->GetParameter(parameterKey) : nullptr;
+    if (levelText)
+        levelText->text(!p                 ? ""
+                        : p->AtLastLevel() ? TextOf("max")
+                                           : UpgradeEffect::Level(TextOf("upgrade_level"), *p));
+    if (effectText && upgradeEntryData) {
+        const float interval = waveManager ? waveManager->maxWaveTimer : 0;
+        const std::string pattern = TextOf(upgradeEntryData->Name + "_effect");
+        effectText->text(
+            p && !pattern.empty() && (waveManager || p->key != Key_Upgrade::spawnRate)
+                ? UpgradeEffect::Fill(pattern, "value", UpgradeEffect::Value(*p, interval))
+                : "");
+    }
 }
 
 void UpgradeBuyButton::Initialize(const std::string& name) {
@@ -42,6 +142,16 @@ void UpgradeBuyButton::Initialize(const std::string& name) {
     Ctx::SubscribeOnUpgrade(name, this, &UpgradeBuyButton::Parameter_OnUpgrade);
     // A row whose parameter is unknown has nothing to buy, and its price of -1 must never pay.
     if (!Ctx::instance || !Ctx::instance->GetParameter(name)) button()->interactable(false);
+    if (auto* look = Object().GetComponent<BuyFeedback>()) {
+        look->state = [this] {
+            using State = BuyFeedback::State;
+            if (AtMax() || price < 0) return State::Done;
+            return MoneyController::instance && MoneyController::instance->CanBuy(price)
+                       ? State::Affordable
+                       : State::Unaffordable;
+        };
+        look->UpdateLook();
+    }
 }
 
 void UpgradeBuyButton::OnDestroyed() {
@@ -60,16 +170,27 @@ void UpgradeBuyButton::Parameter_OnUpgrade(float) {
 }
 
 void UpgradeBuyButton::UpdateText() {
-    if (priceText) priceText->text(AtMax() ? kMax : MoneyController::FormatMoney(price));
+    if (!priceText) return;
+    if (!AtMax()) {
+        priceText->text(MoneyController::FormatMoney(price));
+        return;
+    }
+    const std::string max = Vorn::Localization::instance ? TextOf("max") : "";
+    priceText->text(max.empty() ? kMax : max);
 }
 
 void UpgradeBuyButton::OnClick() {
+    auto* look = Object().GetComponent<BuyFeedback>();
     if (AtMax() || price < 0 || !MoneyController::instance) return;
-    if (!MoneyController::instance->CanBuy(price)) return;
+    if (!MoneyController::instance->CanBuy(price)) {
+        if (look) look->Shake();
+        return;
+    }
     MoneyController::instance->RemoveMoney(price);
     Ctx::UpgradeValue(parameterKey);
     if (RunStats::instance) ++RunStats::instance->upgradesBought;
     Vorn::Sound::PlaySFX(GameSounds::buy);
+    if (look) look->Pop();
 }
 
 void LowerWindowAnimation::Appear() {
