@@ -1,8 +1,10 @@
 #include "game/release/Hack.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Invariant.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PrefsStore.h"
+#include "vorn/ads/Ads.h"
 #include "vorn/saves/Key_Save.h"
 #include "vorn/saves/Saves.h"
 
@@ -51,24 +53,27 @@ engine::Routine Hack::WaitForPrice() {
     InitCompleted();
 }
 
-bool Hack::PriceIsRelease(const std::optional<std::string>& price, int32_t hackPrice) {
-    engine::Log::Info("Price = " + price.value_or(""));
+bool Hack::PriceIsRelease(const std::optional<std::string>& price, int32_t hackPrice, bool log) {
+    auto info = [log](const std::string& line) {
+        if (log) engine::Log::Info(line);
+    };
+    info("Price = " + price.value_or(""));
     if (!price || price->empty()) {
-        engine::Log::Info("Price is empty");
+        info("Price is empty");
         return false;
     }
     // Only the leading digits count: "149 ₽" gives 149, "1,99" gives 1.
     size_t digits = 0;
     while (digits < price->size() && (*price)[digits] >= '0' && (*price)[digits] <= '9') ++digits;
     std::string piece = price->substr(0, digits);
-    engine::Log::Info("Splitted Price = " + piece);
+    info("Splitted Price = " + piece);
     auto number = engine::Invariant::ParseInt32(piece);
     if (!number) {
         // No leading number, or one beyond 32 bits: no release mode.
-        engine::Log::Info("Price has no leading whole number");
+        info("Price has no leading whole number");
         return false;
     }
-    engine::Log::Info("Parsed int = " + engine::Invariant::FormatInt(*number));
+    info("Parsed int = " + engine::Invariant::FormatInt(*number));
     return *number >= hackPrice;
 }
 
@@ -82,6 +87,22 @@ void AdWarning_Info::Unsubscribe() {
 
 void AdWarning_Info::UpdateValue() {
     if (auto* w = _warning.Get()) w->SetActive(AdsShown());
+}
+
+void AdComing_Notice::OnEnabled() {
+    request_ = 0;
+    pendingFor_ = 0;
+    if (auto* n = notice.Get()) n->SetActive(false);
+}
+
+void AdComing_Notice::OnFrame() {
+    const uint64_t pending = Vorn::Ads::Interstitial::pending();
+    if (pending != request_) pendingFor_ = 0;  // a new request shows the notice afresh
+    request_ = pending;
+    if (pending) pendingFor_ += float(GetEngine().Time().unscaledDeltaTime);
+    const bool show = pending && pendingFor_ <= maxSeconds;
+    if (auto* n = notice.Get())
+        if (n->ActiveSelf() != show) n->SetActive(show);
 }
 
 void HackedAdIcon_Info::Subscribe() {

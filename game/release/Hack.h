@@ -22,6 +22,8 @@ public:
 
     bool alwaysRelease = false;
     int32_t hackPrice = 0;
+    // The price test writes its steps to the log only with this on (a development build).
+    bool _debugLogs = false;
     engine::Handle<Vorn::Initializable> _priceSource;
     // The desktop has no price: it answers the empty text.
     PriceQuery _priceQuery = [] { return std::optional<std::string>(""); };
@@ -32,15 +34,16 @@ public:
 
     void Initialize() override;
 
-    // The price test on a price text, with its log lines.
-    static bool PriceIsRelease(const std::optional<std::string>& price, int32_t hackPrice);
+    // The price test on a price text, with its log lines when `log` is on.
+    static bool PriceIsRelease(const std::optional<std::string>& price, int32_t hackPrice,
+                               bool log = true);
 
     static void ResetForTests() { release_ = false; }
 
 private:
     engine::Routine WaitForPrice();
     bool priceIsRelease() const {
-        return PriceIsRelease(_priceQuery ? _priceQuery() : "", hackPrice);
+        return PriceIsRelease(_priceQuery ? _priceQuery() : "", hackPrice, _debugLogs);
     }
 
     static inline bool release_ = false;
@@ -58,6 +61,23 @@ protected:
 };
 
 // Shows its own object while ads are on and release mode is off.
+// Inside the ad warning: shows its notice only while an interstitial ad has been asked of the
+// ad service and has not yet answered ("an ad will start in a moment"), for at most
+// maxSeconds of real time, so a service that never answers does not leave it up.
+class AdComing_Notice : public engine::Component {
+public:
+    engine::Handle<engine::SceneObject> notice;
+    float maxSeconds = 4;
+
+protected:
+    void OnEnabled() override;
+    void OnFrame() override;
+
+private:
+    uint64_t request_ = 0;
+    float pendingFor_ = 0;
+};
+
 class HackedAdIcon_Info : public Vorn::Info {
 protected:
     void Subscribe() override;

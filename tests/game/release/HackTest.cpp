@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "game/release/Hack.h"
 #include "support/VornFixture.h"
+#include "vorn/ads/Test_AdService.h"
 #include "vorn/saves/Key_Save.h"
 
 using game::Hack;
@@ -68,6 +72,23 @@ TEST(HackPriceTest, LogsEachStep) {
     Hack::PriceIsRelease("", 100);
     EXPECT_EQ(log.Texts(engine::LogLevel::Info),
               (std::vector<std::string>{"Price = ", "Price is empty"}));
+}
+
+TEST_F(HackTest, ThePriceStepsAreLoggedOnlyWithDebugLogsOn) {
+    for (bool debug : {false, true}) {
+        engine::LogCapture log;
+        auto& hack = MakeHack("149 ₽", 100);
+        hack._debugLogs = debug;
+        hack.Initialize();
+        Frames(1);
+        EXPECT_TRUE(Hack::release());
+        const auto lines = log.Texts(engine::LogLevel::Info);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.rfind("Price", 0) == 0; }),
+                  debug ? 1 : 0)
+            << debug;
+        Hack::ResetForTests();
+    }
 }
 
 TEST_F(HackTest, StoredReleaseOrForcingDecidesAtOnceWithoutAskingThePrice) {
@@ -167,4 +188,47 @@ TEST_F(HackTest, WarningFollowsTheAdsFlagButAHiddenIconStaysHidden) {
     EXPECT_FALSE(icon.ActiveSelf()) << "a hidden icon no longer listens";
     icon.SetActive(true);
     EXPECT_TRUE(icon.ActiveSelf()) << "re-activated, it evaluates again";
+}
+
+TEST_F(HackTest, TheAdWarningShowsOnlyWhileAnInterstitialIsOnItsWay) {
+    BootSaves();
+    auto& adsObject = Make("Ads");
+    auto& ads = adsObject.AddComponent<Vorn::Ads>();
+    auto& service = Make("Test_AdService", &adsObject).AddComponent<Vorn::Test_AdService>();
+    service._useInBuild = true;
+    auto& panel = Make("Inter");
+    service._interPanel = &panel;
+    service._closeInterButton = &Make("Close", &panel).AddComponent<engine::Button>();
+    service._errorInterButton = &Make("Error", &panel).AddComponent<engine::Button>();
+    ads._services = {&service};
+    ads.Initialize();
+    engine::SceneObject *warningPtr = nullptr, *textPtr = nullptr;
+    game::AdComing_Notice* comingPtr = nullptr;
+    engine.Build([&] {
+        auto& notice = Make("AdWarning");
+        warningPtr = &Make("Warning", &notice);
+        textPtr = &Make("Text", warningPtr);
+        comingPtr = &warningPtr->AddComponent<game::AdComing_Notice>();
+        comingPtr->notice = textPtr;
+        notice.AddComponent<game::AdWarning_Info>()._warning = warningPtr;
+    });
+    auto &warning = *warningPtr, &text = *textPtr;
+    Frames(30);
+    EXPECT_TRUE(warning.ActiveSelf()) << "ads on, not release";
+    EXPECT_FALSE(text.ActiveSelf()) << "no ad is coming: nothing over the game";
+    Vorn::Ads::Interstitial::Show("k", true);
+    Frames(1);
+    EXPECT_TRUE(text.ActiveSelf());
+    service._closeInterButton->Press();
+    Frames(1);
+    EXPECT_FALSE(text.ActiveSelf()) << "the ad has come and gone";
+    // A service that never answers: the notice gives up after its seconds.
+    Vorn::Ads::Interstitial::Show("k", true);
+    Frames(int(comingPtr->maxSeconds * 60) - 5);
+    EXPECT_TRUE(text.ActiveSelf());
+    Frames(10);
+    EXPECT_FALSE(text.ActiveSelf());
+    Vorn::Ads::Interstitial::Show("k", true);  // a new request shows it afresh
+    Frames(1);
+    EXPECT_TRUE(text.ActiveSelf());
 }
