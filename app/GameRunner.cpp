@@ -96,6 +96,7 @@ int Run(const Options& options) {
         settings.testVersion = options.testVersion;
         settings.data = &data;
         settings.language = options.language;
+        if (options.openWindow) settings.openWindow = {*options.openWindow, options.openAt};
         // Without a display the game plays itself, so a run shows something happening.
         const bool windowless = !options.headless && !engine::HasDisplay();
         settings.autoplay = options.autoplay || windowless;

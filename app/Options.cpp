@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Invariant.h"
+#include "game/autoplay/WindowOpener.h"
 
 namespace app {
 namespace {
@@ -59,6 +60,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("option --screenshot needs a file name");
             o.screenshot = v;
+        } else if (a == "--open") {
+            if (!value(v)) return fail("option --open needs a window name");
+            const auto colon = v.find(':');
+            const std::string name = v.substr(0, colon);
+            if (!game::IsOpenableWindow(name))
+                return fail("option --open: '" + name + "' is not one of " +
+                            game::OpenableWindowList());
+            if (colon != std::string::npos) {
+                auto at = ParseSeconds(v.substr(colon + 1));
+                if (!at) return fail("option --open: '" + v + "' does not end in :SECONDS");
+                o.openAt = *at;
+            }
+            o.openWindow = name;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seconds") {
@@ -113,6 +127,10 @@ std::string UsageText() {
            "  --autoplay         let the bot play, through the interface\n"
            "  --screenshot FILE  write a PNG of what the game shows at exit\n"
            "  --size WxH         the screen (or window) size in pixels, e.g. 1280x720\n"
+           "  --open W[:S]       open the window W after S seconds (default 1), the bot stopping:\n"
+           "                     " +
+           game::OpenableWindowList() +
+           "\n"
            "  --help             show this text\n";
 }
 

@@ -21,6 +21,9 @@ struct Options {
     std::optional<std::string> summary;    // file, or "-" for standard output
     std::optional<std::string> stagesCsv;  // --stages FILE: every stage cleared, as CSV
     bool testVersion = false;
+    // --open NAME[:SECONDS]: open a window of the game that late (default 1 s of game time)
+    std::optional<std::string> openWindow;
+    double openAt = 1;
     bool autoplay = false;
     std::optional<std::string> screenshot;  // a PNG of what the game shows at exit
     // --size WxH: the screen in pixels (headless: the whole run and its screenshot; with a

@@ -9,10 +9,12 @@
 #include "engine/ui/UiPath.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/WindowOpener.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/UnitSpawner.h"
 #include "game/data/GameData.h"
 #include "game/economy/Barrack.h"
+#include "game/economy/BuyFeedback.h"
 #include "game/economy/MoneyController.h"
 #include "game/economy/WaveManager.h"
 #include "game/scenes/BattleTemplates.h"
@@ -21,6 +23,7 @@
 #include "game/scenes/SceneParts.h"
 #include "game/scenes/UiBuild.h"
 #include "game/settings/GameSounds.h"
+#include "game/ui/WindowFit.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/upgrades/ParametersContext.h"
 #include "game/upgrades/UpgradePanel.h"
@@ -42,6 +45,14 @@ using Texts = std::vector<std::pair<engine::Text*, std::string>>;
 
 constexpr engine::Color kGold{1.0f, 0.86f, 0.3f, 1};
 constexpr engine::Color kDark{0.12f, 0.1f, 0.08f, 1};
+// Texts on the cream panels and rows.
+constexpr engine::Color kInk{0.24f, 0.14f, 0.06f, 1};
+constexpr engine::Color kInkSoft{0.42f, 0.3f, 0.2f, 1};
+constexpr engine::Color kEffect{0.1f, 0.42f, 0.12f, 1};
+// The window titles, on the windows' yellow band.
+constexpr engine::Color kTitle{0.3f, 0.16f, 0.42f, 1};
+// Over the game behind a window.
+constexpr engine::Color kShade{0, 0, 0, 0.6f};
 
 // Where the walkers gather: their parent's origin, in the lower half's units.
 constexpr Vec2 kWalkersOrigin{540, 420};
@@ -68,28 +79,46 @@ engine::Template WalkerTemplate() {
             }};
 }
 
-engine::Template UpgradeRowTemplate(Texts* texts) {
-    return {"UpgradeRow", [texts](engine::SceneObject& o) {
-                auto& rect = engine::RectTransform::Of(o);
-                rect.SetSize({900, 150});
-                ui::Picture(rect, "panel_row");
-                auto& view = o.AddComponent<UpgradeView>();
-                auto& icon = ui::Rect(o, "Icon", {0, 0.5f}, {90, 0}, {110, 110});
-                view.image = &ui::Picture(icon, "coin");
-                auto& nameRect = ui::Rect(o, "Name", {0, 0.5f}, {360, 0}, {400, 120});
-                view.nameText = &nameRect.Object().AddComponent<engine::Text>("");
-                view.nameText->fontSize(46);
-                view.nameText->alignment(engine::Text::HorizontalAlignment::Left,
-                                         engine::Text::VerticalAlignment::Middle);
-                (void)texts;
-                auto& buy = ui::Rect(o, "Buy", {1, 0.5f}, {-150, 0}, {260, 110});
-                auto& buyImage = ui::Picture(buy, "button_green");
-                auto& button = buy.Object().AddComponent<engine::Button>();
-                button.targetGraphic(&buyImage);
-                auto& handler = buy.Object().AddComponent<UpgradeBuyButton>();
-                handler.priceText = &ui::Label(buy.Object(), "Price", "", 44, kDark);
-                view.upgradeButton = &handler;
-            }};
+// A label left-aligned in a rect of the row.
+engine::Text& RowLabel(engine::SceneObject& row, const char* name, Vec2 at, Vec2 size, int font,
+                       engine::Color color) {
+    auto& rect = ui::Rect(row, name, {0, 0.5f}, at, size);
+    auto& label = rect.Object().AddComponent<engine::Text>("");
+    label.fontSize(font);
+    label.color(color);
+    label.wrap(false);
+    label.alignment(engine::Text::HorizontalAlignment::Left,
+                    engine::Text::VerticalAlignment::Middle);
+    return label;
+}
+
+engine::Template UpgradeRowTemplate() {
+    return {
+        "UpgradeRow", [](engine::SceneObject& o) {
+            auto& rect = engine::RectTransform::Of(o);
+            rect.SetSize({900, 160});
+            ui::Picture(rect, "panel_row");
+            auto& view = o.AddComponent<UpgradeView>();
+            auto& icon = ui::Rect(o, "Icon", {0, 0.5f}, {82, 0}, {116, 116});
+            view.image = &ui::Picture(icon, "coin");
+            // Text columns from x = 160 to the button.
+            view.nameText = &RowLabel(o, "Name", {330, 44}, {340, 56}, 44, kInk);
+            view.levelText = &RowLabel(o, "Level", {560, 44}, {140, 50}, 32, kInkSoft);
+            view.levelText->alignment(engine::Text::HorizontalAlignment::Right,
+                                      engine::Text::VerticalAlignment::Middle);
+            view.descriptionText = &RowLabel(o, "Description", {430, -2}, {540, 44}, 28, kInkSoft);
+            view.effectText = &RowLabel(o, "Effect", {430, -46}, {540, 44}, 30, kEffect);
+            auto& buy = ui::Rect(o, "Buy", {1, 0.5f}, {-112, 0}, {196, 112});
+            auto& buyImage = ui::Picture(buy, "button_green");
+            auto& button = buy.Object().AddComponent<engine::Button>();
+            button.targetGraphic(&buyImage);
+            auto& handler = buy.Object().AddComponent<UpgradeBuyButton>();
+            handler.priceText = &ui::Label(buy.Object(), "Price", "", 42, kDark);
+            auto& look = buy.Object().AddComponent<BuyFeedback>();
+            look.image = &buyImage;
+            look.priceText = handler.priceText;
+            view.upgradeButton = &handler;
+        }};
 }
 
 }  // namespace
@@ -164,7 +193,9 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
         stageBar.pips.push_back(&ui::Picture(pip, boss ? "icon_boss" : "pip"));
     }
     auto& money = engine.CreateObject("Money", &root).AddComponent<MoneyController>();
-    money.moneyText = &moneyLabel;
+    auto& counter = moneyLabel.Object().AddComponent<MoneyCounter>();
+    counter.text = &moneyLabel;
+    money.counter = &counter;
 
     ui::Picture(lower, "ground_panel");
     auto& fence = ui::Rect(lower.Object(), "Fence", ui::kTop, {0, -30}, {1080, 90});
@@ -221,6 +252,8 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
         buy.Object().AddComponent<engine::Button>().targetGraphic(&buyImage);
         auto& handler = buy.Object().AddComponent<BuyOrc>();
         handler.barrack = &barrack;
+        auto& look = buy.Object().AddComponent<BuyFeedback>();
+        look.image = &buyImage;
         auto& amount = ui::Rect(buy.Object(), "Amount", ui::kTop, {0, -40}, {280, 60});
         handler.amountText = &amount.Object().AddComponent<engine::Text>("0/15");
         handler.amountText->fontSize(44);
@@ -229,6 +262,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
         handler.costObject = &cost.Object();
         ui::Picture(ui::Rect(cost.Object(), "Coin", {0, 0.5f}, {10, 0}, {50, 50}), "coin");
         handler.costText = &ui::Label(cost.Object(), "CostText", "", 42, kDark);
+        look.priceText = handler.costText;
         barrack.button = &handler;
         auto& name = ui::Rect(home.Object(), "Name", ui::kTop, {0, 24}, {300, 50});
         texts->push_back({&name.Object().AddComponent<engine::Text>(setup.key), setup.key});
@@ -264,28 +298,37 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     spawner.X = {-2.4f, 0};
     spawner.Y = {2, 4.5f};
 
-    // The upgrade panel, on its own canvas above the rest, closed at start.
+    // The upgrade panel, on its own canvas above the rest, closed at start. The game behind it
+    // is dimmed; a tap on the dimmed game closes it.
     auto& panelObject = engine.CreateObject("UpgradePanel", &canvasObject);
     auto& panelCanvas = panelObject.AddComponent<engine::Canvas>();
     panelCanvas.sortingOrder = 10;
-    auto& panelRect = engine::RectTransform::Of(panelObject);
-    panelRect.SetAnchors(ui::kBottom, ui::kBottom);
-    panelRect.anchoredPosition({0, 560});
-    panelRect.SetSize({1000, 1060});
+    engine::RectTransform::Of(panelObject).SetAnchors({0, 0}, {1, 1});
+    engine::RectTransform::Of(panelObject).sizeDelta({0, 0});
+    auto& panelShade = ui::Fill(panelObject, "UpgradeShade");
+    ui::Picture(panelShade, "", kShade);
+    panelShade.Object().AddComponent<engine::Button>();
+    auto& panelBox = ui::Rect(panelObject, "UpgradeBox", ui::kCentre, {0, 0}, {1000, 1120});
+    panelBox.Object().AddComponent<WindowFit>();
+    auto& panelRect = ui::Fill(panelBox.Object(), "UpgradeSheet");
+    auto& panelSheet = panelRect.Object();
     ui::Picture(panelRect, "panel");
-    auto& panelTitle = ui::Rect(panelObject, "Title", ui::kTop, {0, -70}, {800, 90});
+    auto& panelTitle = ui::Rect(panelSheet, "Title", ui::kTop, {0, -80}, {760, 90});
     texts->push_back(
         {&panelTitle.Object().AddComponent<engine::Text>("Upgrades"), "upgrades_title"});
     texts->back().first->fontSize(60);
+    texts->back().first->color(kInk);
     auto& anim = panelObject.AddComponent<LowerWindowAnimation>();
     anim.rect = &panelRect;
     anim.canvas = &panelCanvas;
-    auto& rows = ui::Rect(panelObject, "Rows", ui::kTop, {0, -560}, {920, 820});
+    panelShade.Object().AddComponent<CloseLowerWindow>().anim = &anim;
+    auto& rows = ui::Rect(panelSheet, "Rows", ui::kTop, {0, -594}, {920, 880});
     auto& layout = rows.Object().AddComponent<engine::VerticalLayoutGroup>();
     layout.spacing = 14;
     auto& manager = rows.Object().AddComponent<UpgradesManager>();
-    manager.rowTemplate = UpgradeRowTemplate(texts);
-    ui::ButtonAt(panelObject, "CloseUpgrades", ui::kTopRight, {-60, -60}, {90, 90}, "button_close",
+    manager.rowTemplate = UpgradeRowTemplate();
+    manager.waveManager = &waves;
+    ui::ButtonAt(panelSheet, "CloseUpgrades", ui::kTopRight, {-70, -70}, {100, 100}, "button_close",
                  [] {})
         .Object()
         .AddComponent<CloseLowerWindow>()
@@ -304,18 +347,20 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     auto& windowRect = engine::RectTransform::Of(windowObject);
     windowRect.SetAnchors({0, 0}, {1, 1});
     windowRect.sizeDelta({0, 0});
-    ui::Picture(windowRect, "shade", {0, 0, 0, 0.55f});
-    auto& box = ui::Rect(windowObject, "Box", ui::kCentre, {0, 100}, {900, 720});
+    ui::Picture(windowRect, "", kShade);
+    auto& box = ui::Rect(windowObject, "Box", ui::kCentre, {0, 0}, {900, 760});
+    box.Object().AddComponent<WindowFit>();
     ui::Picture(box, "window");
-    auto& title = ui::Rect(box.Object(), "Title", ui::kTop, {0, -110}, {800, 100});
+    auto& title = ui::Rect(box.Object(), "Title", ui::kTop, {0, -175}, {680, 110});
     texts->push_back(
         {&title.Object().AddComponent<engine::Text>("Boss defeated!"), "boss_defeated_title"});
-    texts->back().first->fontSize(72);
-    texts->back().first->color(kGold);
-    auto& body = ui::Rect(box.Object(), "Text", ui::kCentre, {0, 20}, {760, 220});
+    texts->back().first->fontSize(70);
+    texts->back().first->color(kTitle);
+    auto& body = ui::Rect(box.Object(), "Text", ui::kCentre, {0, -20}, {720, 220});
     texts->push_back(
         {&body.Object().AddComponent<engine::Text>("The world is cleared!"), "boss_defeated_text"});
     texts->back().first->fontSize(46);
+    texts->back().first->color(kInk);
     windowObject.AddComponent<BossDefeatedWindow>();
 
     auto& stages = engine.CreateObject("Stages", &root);
@@ -333,16 +378,16 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     world.portalController = &portal;
     world.waveManager = &waves;
 
-    auto& next = ui::Rect(box.Object(), "NextWorldButton", ui::kBottom, {0, 120}, {460, 140});
+    auto& next = ui::Rect(box.Object(), "NextWorldButton", ui::kBottom, {0, 130}, {580, 140});
     auto& nextImage = ui::Picture(next, "button_green");
     next.Object().AddComponent<engine::Button>().targetGraphic(&nextImage);
     auto& nextButton = next.Object().AddComponent<NextWorldButton>();
     nextButton.window = &windowObject;
     nextButton.stageSpawner = &world;
     nextButton.barracks = barracks;
-    auto& nextLabel = ui::Rect(next.Object(), "Label", ui::kCentre, {0, 0}, {440, 120});
+    auto& nextLabel = ui::Rect(next.Object(), "Label", ui::kCentre, {0, 4}, {540, 120});
     texts->push_back({&nextLabel.Object().AddComponent<engine::Text>("Next world"), "next_world"});
-    texts->back().first->fontSize(52);
+    texts->back().first->fontSize(48);
     texts->back().first->color(kDark);
     windowObject.SetActive(false);
 
@@ -374,6 +419,11 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     screenLayout.Apply();
 
     if (settings.autoplay) engine.CreateObject("AutoplayBot", &root).AddComponent<AutoplayBot>();
+    if (settings.openWindow) {
+        auto& opener = engine.CreateObject("WindowOpener", &root).AddComponent<WindowOpener>();
+        opener.window = settings.openWindow->name;
+        opener.at = settings.openWindow->at;
+    }
 
     // The services first: their labels join the texts the language part fills in.
     AddPlatformServices(engine, GameParts{root, canvasObject, texts}, settings);

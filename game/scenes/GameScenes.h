@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "vorn/localization/Language.h"
@@ -20,6 +21,12 @@ struct RunSettings {
     std::optional<Vorn::Language> language;
     // Release mode whatever is stored (the web build).
     bool alwaysRelease = false;
+    // A window to open by name after some seconds of game time (for pictures of the game).
+    struct OpenWindow {
+        std::string name;
+        double at = 1;
+    };
+    std::optional<OpenWindow> openWindow;
 };
 
 inline constexpr int kBootSceneIndex = 0;

@@ -14,6 +14,7 @@
 #include "game/scenes/UiBuild.h"
 #include "game/settings/GameSounds.h"
 #include "game/settings/Settings.h"
+#include "game/ui/WindowFit.h"
 #include "vorn/bootstatus/BootStatus.h"
 #include "vorn/core/Core.h"
 #include "vorn/langdefiner/LangDefiner.h"
@@ -34,6 +35,8 @@ using engine::Vec2;
 
 constexpr engine::Color kPanel{0.1f, 0.09f, 0.08f, 0.92f};
 constexpr engine::Color kDark{0.12f, 0.1f, 0.08f, 1};
+constexpr engine::Color kInk{0.24f, 0.14f, 0.06f, 1};  // on the cream rows
+constexpr engine::Color kShade{0, 0, 0, 0.6f};         // over the game behind a window
 
 // The assets the languages need beyond the game's texts; they live as long as the framework.
 struct LanguageAssets : engine::Component {
@@ -116,15 +119,22 @@ void AddBootStatus(BootParts parts, const RunSettings& settings, Vorn::LangDefin
                                 }};
 }
 
-// A row with a name and an on/off switch that shows its state in words.
+// A row with a name and an on/off switch that shows its state in words: green with "On" when
+// on, a grey slot with "Off" when off.
 template <typename Handler>
 void ToggleRow(engine::SceneObject& panel, const char* name, const char* key, float y) {
     auto& row = ui::Rect(panel, name, ui::kTop, {0, y}, {680, 120});
     auto& background = ui::Picture(row, "panel_row");
-    Localized(ui::Rect(row.Object(), "Name", {0, 0.5f}, {200, 0}, {360, 100}).Object(), "Text", key,
-              48);
+    auto& label =
+        Localized(ui::Rect(row.Object(), "Name", {0, 0.5f}, {210, 0}, {360, 100}).Object(), "Text",
+                  key, 48, kInk);
+    label.alignment(engine::Text::HorizontalAlignment::Left,
+                    engine::Text::VerticalAlignment::Middle);
     auto& check = ui::Rect(row.Object(), "State", {1, 0.5f}, {-130, 0}, {220, 100});
-    auto& checkImage = ui::Picture(check, "button_green");
+    ui::Picture(check, "button_locked").raycastTarget(false);
+    auto& on = ui::Fill(check.Object(), "On");
+    auto& checkImage = ui::Picture(on, "button_green");
+    checkImage.raycastTarget(false);
     auto& state = Localized(check.Object(), "Text", "settings_on", 44, kDark);
     auto& toggle = row.Object().AddComponent<engine::Toggle>();
     toggle.targetGraphic(&background);
@@ -139,23 +149,31 @@ void AddSettingsPanel(engine::SceneObject& canvas) {
     gear.Object().AddComponent<engine::Button>().targetGraphic(&gearImage);
     auto& open = gear.Object().AddComponent<Settings_Button>();
 
-    auto& panel = ui::Rect(canvas, "SettingsPanel", ui::kCentre, {0, 200}, {800, 760});
-    ui::Picture(panel, "panel_dark", kPanel);
+    // On its own canvas above the game, which it dims; a tap on the dimmed game closes it.
+    auto& panel = ui::Fill(canvas, "SettingsPanel");
+    panel.Object().AddComponent<engine::Canvas>().sortingOrder = 25;
+    auto& shade = ui::Fill(panel.Object(), "SettingsShade");
+    ui::Picture(shade, "", kShade);
+    shade.Object().AddComponent<engine::Button>();
+    shade.Object().AddComponent<Settings_Button>().panel = &panel.Object();
     open.panel = &panel.Object();
-    Localized(ui::Rect(panel.Object(), "Title", ui::kTop, {0, -80}, {700, 100}).Object(), "Text",
+    auto& box = ui::Rect(panel.Object(), "SettingsBox", ui::kCentre, {0, 0}, {800, 760});
+    box.Object().AddComponent<WindowFit>();
+    ui::Picture(box, "panel_dark", kPanel);
+    Localized(ui::Rect(box.Object(), "Title", ui::kTop, {0, -80}, {700, 100}).Object(), "Text",
               "settings_title", 64);
 
-    ToggleRow<Music_Toggle>(panel.Object(), "MusicToggle", "settings_music", -220);
-    ToggleRow<Effects_Toggle>(panel.Object(), "EffectsToggle", "settings_sounds", -360);
+    ToggleRow<Music_Toggle>(box.Object(), "MusicToggle", "settings_music", -220);
+    ToggleRow<Effects_Toggle>(box.Object(), "EffectsToggle", "settings_sounds", -360);
 
-    auto& language = ui::Rect(panel.Object(), "LanguageButton", ui::kTop, {0, -500}, {680, 120});
+    auto& language = ui::Rect(box.Object(), "LanguageButton", ui::kTop, {0, -500}, {680, 120});
     auto& languageImage = ui::Picture(language, "button_green");
     language.Object().AddComponent<engine::Button>().targetGraphic(&languageImage);
     language.Object().AddComponent<Language_Button>();
     // Each language's column of this key holds that language's own name.
     Localized(language.Object(), "Text", "settings_language_current", 48, kDark);
 
-    auto& close = ui::Rect(panel.Object(), "CloseButton", ui::kTop, {0, -650}, {400, 100});
+    auto& close = ui::Rect(box.Object(), "CloseButton", ui::kTop, {0, -650}, {400, 100});
     auto& closeImage = ui::Picture(close, "button_green");
     close.Object().AddComponent<engine::Button>().targetGraphic(&closeImage);
     close.Object().AddComponent<Settings_Button>().panel = &panel.Object();

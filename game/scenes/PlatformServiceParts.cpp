@@ -7,6 +7,7 @@
 #include "game/release/Hack.h"
 #include "game/scenes/SceneParts.h"
 #include "game/scenes/UiBuild.h"
+#include "game/ui/WindowFit.h"
 #include "game/world/StageSpawner.h"
 #include "vorn/ads/Test_AdService.h"
 #include "vorn/analytics/AnalyticsEventsHandler.h"
@@ -27,21 +28,31 @@ namespace YG = Vorn::YandexGames;
 
 constexpr const char* kAnalyticsFile = "analytics.jsonl";
 constexpr engine::Color kDark{0.16f, 0.12f, 0.1f, 1};
+constexpr engine::Color kInk{0.24f, 0.14f, 0.06f, 1};   // on the cream windows
+constexpr engine::Color kTitle{0.3f, 0.16f, 0.42f, 1};  // on the windows' yellow band
+constexpr engine::Color kShade{0, 0, 0, 0.6f};          // over the game behind a window
+constexpr engine::Color kNotice{1.0f, 0.86f, 0.3f, 1};  // on the dark notice
 
 template <typename T>
 T& Child(engine::Engine& engine, engine::SceneObject& parent, const char* name) {
     return engine.CreateObject(name, &parent).AddComponent<T>();
 }
 
-// A plain button with a caption; the caller adds its handler.
+// A label the language part shows in the current language.
+void Localize(engine::Text& label, const char* key, const GameParts& parts) {
+    if (parts.texts) parts.texts->push_back({&label, key});
+}
+
+// A plain button with a caption (its English text and its text key); the caller adds its
+// handler.
 engine::Button& CaptionButton(engine::SceneObject& parent, const std::string& name,
                               engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
-                              const std::string& caption) {
+                              const std::string& caption, const char* key, const GameParts& parts) {
     auto& r = ui::Rect(parent, name, anchor, position, size);
     auto& image = ui::Picture(r, "button_green");
     auto& button = r.Object().AddComponent<engine::Button>();
     button.targetGraphic(&image);
-    ui::Label(r.Object(), name + "Label", caption, 34, kDark);
+    Localize(ui::Label(r.Object(), name + "Label", caption, 34, kDark), key, parts);
     return button;
 }
 
@@ -52,7 +63,8 @@ engine::SceneObject& Overlay(engine::SceneObject& parent, const std::string& nam
     auto& r = engine::RectTransform::Of(o);
     r.SetAnchors({0, 0}, {1, 1});
     r.sizeDelta({0, 0});
-    ui::Picture(r, "shade", {0, 0, 0, 0.6f});
+    // The dimmed game behind; a child of its own, so a press on the window is not one on it.
+    ui::Picture(ui::Fill(o, "Shade"), "", kShade);
     return o;
 }
 
@@ -128,6 +140,7 @@ void AddPlatformServices(engine::Engine& engine, BootParts parts, const RunSetti
     auto& hack = engine.CreateObject("Hack", &vorn).AddComponent<Hack>();
     hack.alwaysRelease = settings.alwaysRelease;
     hack.hackPrice = 100;
+    hack._debugLogs = settings.testVersion;
     hack._priceSource = &ads;
 
     auto& list = parts.initializables;
@@ -139,20 +152,21 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
 
     // The test ad service's imitation ads, above everything.
     auto& inter = Overlay(canvas, "TestAdInterstitialPanel", 40);
-    ui::Label(inter, "TestAdInterstitialTitle", "Interstitial ad", 60);
-    auto& closeInter =
-        CaptionButton(inter, "CloseInterButton", ui::kCentre, {0, -100}, {420, 130}, "Close");
-    auto& errorInter =
-        CaptionButton(inter, "ErrorInterButton", ui::kCentre, {0, -260}, {420, 130}, "Error");
+    Localize(ui::Label(inter, "TestAdInterstitialTitle", "Interstitial ad", 60),
+             "test_ad_interstitial", parts);
+    auto& closeInter = CaptionButton(inter, "CloseInterButton", ui::kCentre, {0, -100}, {420, 130},
+                                     "Close", "test_ad_close", parts);
+    auto& errorInter = CaptionButton(inter, "ErrorInterButton", ui::kCentre, {0, -260}, {420, 130},
+                                     "Error", "test_ad_error", parts);
     inter.SetActive(false);
     auto& reward = Overlay(canvas, "TestAdRewardPanel", 40);
-    ui::Label(reward, "TestAdRewardTitle", "Rewarded ad", 60);
-    auto& accept =
-        CaptionButton(reward, "AcceptRewardButton", ui::kCentre, {0, -100}, {420, 130}, "Reward");
-    auto& notRewarded =
-        CaptionButton(reward, "NotRewardedButton", ui::kCentre, {0, -260}, {420, 130}, "Skip");
-    auto& errorReward =
-        CaptionButton(reward, "ErrorRewardedButton", ui::kCentre, {0, -420}, {420, 130}, "Error");
+    Localize(ui::Label(reward, "TestAdRewardTitle", "Rewarded ad", 60), "test_ad_rewarded", parts);
+    auto& accept = CaptionButton(reward, "AcceptRewardButton", ui::kCentre, {0, -100}, {420, 130},
+                                 "Reward", "test_ad_reward", parts);
+    auto& notRewarded = CaptionButton(reward, "NotRewardedButton", ui::kCentre, {0, -260},
+                                      {420, 130}, "Skip", "test_ad_skip", parts);
+    auto& errorReward = CaptionButton(reward, "ErrorRewardedButton", ui::kCentre, {0, -420},
+                                      {420, 130}, "Error", "test_ad_error", parts);
     reward.SetActive(false);
     if (auto* testAds = dynamic_cast<Vorn::Test_AdService*>(Vorn::Ads::service())) {
         testAds->_interPanel = &inter;
@@ -167,37 +181,59 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
     // One button per ad kind, in test versions.
     auto& adsWindow = ui::Rect(canvas, "AdsTestWindow", ui::kTopLeft, {170, -420}, {300, 300});
     auto& adsTest = adsWindow.Object().AddComponent<Vorn::AdsTestWindow>();
-    adsTest._interstitialButton = &CaptionButton(adsWindow.Object(), "InterstitialButton", ui::kTop,
-                                                 {0, -70}, {280, 110}, "Inter");
-    adsTest._rewardedButton = &CaptionButton(adsWindow.Object(), "RewardedButton", ui::kTop,
-                                             {0, -200}, {280, 110}, "Reward");
+    adsTest._interstitialButton =
+        &CaptionButton(adsWindow.Object(), "InterstitialButton", ui::kTop, {0, -70}, {280, 110},
+                       "Inter", "test_ad_show_interstitial", parts);
+    adsTest._rewardedButton =
+        &CaptionButton(adsWindow.Object(), "RewardedButton", ui::kTop, {0, -200}, {280, 110},
+                       "Reward", "test_ad_show_rewarded", parts);
     adsWindow.Object().AddComponent<Vorn::TestObjest>();
 
-    // The leaderboard, opened by its button.
+    // The leaderboard, opened by its button: a title on the window's band, the player's own
+    // row under it, then one row per entry.
     auto& board = Overlay(canvas, "LeaderboardWindow", 30);
-    auto& boxRect = ui::Rect(board, "LeaderboardBox", ui::kCentre, {0, 0}, {900, 1200});
+    auto& boxRect = ui::Rect(board, "LeaderboardBox", ui::kCentre, {0, 0}, {900, 1240});
+    boxRect.Object().AddComponent<WindowFit>();
     ui::Picture(boxRect, "window");
+    auto& boardTitle = ui::Label(
+        ui::Rect(boxRect.Object(), "LeaderboardTitle", ui::kTop, {0, -207}, {640, 110}).Object(),
+        "Text", "Leaderboard", 64, kTitle);
+    Localize(boardTitle, "leaderboard_title", parts);
     auto rowParts = [](engine::SceneObject& row) {
         auto& r = engine::RectTransform::Of(row);
-        r.SetSize({820, 100});
+        r.SetSize({820, 110});
+        ui::Picture(r, "panel_row").raycastTarget(false);
         auto& entry = row.AddComponent<Vorn::LeaderboardEntryRow>();
         auto label = [&](const char* name, engine::Vec2 anchor, engine::Vec2 at,
                          engine::Vec2 size) {
             auto& l = ui::Rect(row, name, anchor, at, size).Object().AddComponent<engine::Text>();
-            l.fontSize(40);
+            l.fontSize(42);
+            l.color(kInk);
+            l.wrap(false);
             return &l;
         };
-        entry._rank = label("EntryRank", {0, 0.5f}, {60, 0}, {100, 90});
+        entry._rank = label("EntryRank", {0, 0.5f}, {60, 0}, {90, 90});
         entry._avatar =
-            &ui::Picture(ui::Rect(row, "EntryAvatar", {0, 0.5f}, {160, 0}, {80, 80}), "");
-        entry._playerName = label("EntryName", {0, 0.5f}, {420, 0}, {400, 90});
+            &ui::Picture(ui::Rect(row, "EntryAvatar", {0, 0.5f}, {160, 0}, {86, 86}), "");
+        entry._playerName = label("EntryName", {0, 0.5f}, {400, 0}, {360, 90});
+        entry._playerName.Get()->alignment(engine::Text::HorizontalAlignment::Left,
+                                           engine::Text::VerticalAlignment::Middle);
         entry._score = label("EntryScore", {1, 0.5f}, {-110, 0}, {200, 90});
+        entry._score.Get()->alignment(engine::Text::HorizontalAlignment::Right,
+                                      engine::Text::VerticalAlignment::Middle);
         return &entry;
     };
-    auto& playerRow = ui::Rect(boxRect.Object(), "PlayerEntryRow", ui::kTop, {0, -100}, {820, 100});
+    auto& playerRow = ui::Rect(boxRect.Object(), "PlayerEntryRow", ui::kTop, {0, -430}, {820, 110});
     auto* playerEntry = rowParts(playerRow.Object());
-    auto& rows = ui::Rect(boxRect.Object(), "LeaderboardEntries", ui::kTop, {0, -640}, {820, 800});
-    rows.Object().AddComponent<engine::VerticalLayoutGroup>().spacing = 10;
+    // The player's row is always "You", in the player's language, whatever name the service has.
+    if (auto* name = playerEntry->_playerName.Get()) {
+        playerEntry->_playerName = engine::Handle<engine::Text>();
+        name->color(kTitle);
+        Localize(*name, "leaderboard_you", parts);
+    }
+    auto& rows = ui::Rect(boxRect.Object(), "LeaderboardEntries", ui::kTop, {0, -860}, {820, 700});
+    auto& rowsLayout = rows.Object().AddComponent<engine::VerticalLayoutGroup>();
+    rowsLayout.spacing = 12;
     auto& window = board.AddComponent<Vorn::LeaderboardWindow>();
     window._entryRowTemplate = {"LeaderboardEntryRow",
                                 [rowParts](engine::SceneObject& o) { rowParts(o); }};
@@ -205,25 +241,34 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
     window._content = &rows.Object();
     auto* boardPtr = &board;
     engine::Handle<engine::SceneObject> boardHandle(boardPtr);
-    ui::ButtonAt(boxRect.Object(), "CloseLeaderboardButton", ui::kTopRight, {-60, -60}, {90, 90},
-                 "button_close", [boardHandle] {
-                     if (auto* b = boardHandle.Get()) b->SetActive(false);
-                 });
+    auto closeBoard = [boardHandle] {
+        if (auto* b = boardHandle.Get()) b->SetActive(false);
+    };
+    ui::ButtonAt(boxRect.Object(), "CloseLeaderboardButton", ui::kTopRight, {-60, -60}, {100, 100},
+                 "button_close", closeBoard);
+    if (auto* shade = board.Find("Shade"))
+        shade->AddComponent<engine::Button>().onClick.Add(shade, "close", closeBoard);
     board.SetActive(false);
     ui::ButtonAt(canvas, "LeaderboardButton", ui::kTopRight, {-90, -420}, {130, 130},
                  "button_leaderboard", [boardHandle] {
                      if (auto* b = boardHandle.Get()) b->SetActive(true);
                  });
 
-    // The ad notices: shown while ads are on and release mode is off.
+    // The ad notices: the icon while ads are on and release mode is off; the warning only
+    // when an ad is about to start as well. The warning sits in the top bar, beside the money,
+    // off the battlefield.
     auto& icon = ui::Rect(canvas, "HackedAdIcon", ui::kTopRight, {-90, -580}, {110, 110});
     ui::Picture(icon, "icon_ads");
     icon.Object().AddComponent<HackedAdIcon_Info>();
-    auto& notice = ui::Rect(canvas, "AdWarning", ui::kTop, {0, -190}, {700, 70});
-    auto& warning = ui::Rect(notice.Object(), "AdWarningText", ui::kCentre, {0, 0}, {700, 70});
-    auto& warningText = warning.Object().AddComponent<engine::Text>("An ad will start in a moment");
-    warningText.fontSize(34);
-    if (parts.texts) parts.texts->push_back({&warningText, "ad_warning"});
+    auto& notice = ui::Rect(canvas, "AdWarning", ui::kTop, {150, -80}, {480, 80});
+    auto& warning = ui::Fill(notice.Object(), "AdWarningPanel");
+    auto& coming = ui::Fill(warning.Object(), "AdWarningText");
+    ui::Picture(coming, "panel_dark").raycastTarget(false);
+    auto& warningText =
+        ui::Label(coming.Object(), "Text", "An ad will start in a moment", 30, kNotice);
+    Localize(warningText, "ad_warning", parts);
+    warning.Object().AddComponent<AdComing_Notice>().notice = &coming.Object();
+    coming.Object().SetActive(false);
     notice.Object().AddComponent<AdWarning_Info>()._warning = &warning.Object();
 
     if (!settings.testVersion) return;
@@ -233,23 +278,30 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
     auto& list = panel.Object().AddComponent<engine::VerticalLayoutGroup>();
     list.spacing = 8;
     list.childControlWidth = true;
-    auto button = [&](const char* name, const char* caption) -> engine::SceneObject& {
-        return CaptionButton(panel.Object(), name, ui::kTopLeft, {0, 0}, {300, 90}, caption)
+    auto button = [&](const char* name, const char* caption,
+                      const char* key) -> engine::SceneObject& {
+        return CaptionButton(panel.Object(), name, ui::kTopLeft, {0, 0}, {300, 90}, caption, key,
+                             parts)
             .Object();
     };
-    button("DeleteSavesButton", "Delete saves").AddComponent<DeleteSaves_Button>();
-    button("SkipAdsButton", "Skip ads").AddComponent<SkipAds_Button>();
-    auto& endWorld = button("SetReleaseButton", "End world").AddComponent<SetRelease_Button>();
+    button("DeleteSavesButton", "Delete saves", "test_delete_saves")
+        .AddComponent<DeleteSaves_Button>();
+    button("SkipAdsButton", "Skip ads", "test_skip_ads").AddComponent<SkipAds_Button>();
+    auto& endWorld =
+        button("SetReleaseButton", "End world", "test_end_world").AddComponent<SetRelease_Button>();
     if (auto* world = parts.root.Find("StageSpawner"))
         endWorld.stage = world->GetComponent<StageSpawner>();
-    button("IncreaseTestCountButton", "Count +1").AddComponent<Vorn::IncreaseTestCount_Button>();
-    button("TestEventButton", "Test event").AddComponent<Vorn::TestAnalytics_Button>()._testType =
-        Vorn::TestAnalytics_Button::TestType::Event;
-    button("TestCounterButton", "Test counter")
+    button("IncreaseTestCountButton", "Count +1", "test_count_up")
+        .AddComponent<Vorn::IncreaseTestCount_Button>();
+    button("TestEventButton", "Test event", "test_event")
+        .AddComponent<Vorn::TestAnalytics_Button>()
+        ._testType = Vorn::TestAnalytics_Button::TestType::Event;
+    button("TestCounterButton", "Test counter", "test_counter_event")
         .AddComponent<Vorn::TestAnalytics_Button>()
         ._testType = Vorn::TestAnalytics_Button::TestType::Counter;
     auto& check = ui::Rect(panel.Object(), "SavesCheck", ui::kTopLeft, {0, 0}, {300, 90});
     auto& info = check.Object().AddComponent<Vorn::SavesCheck_Info>();
+    info._counterKey = "test_counter";
     info._adsCheck =
         &ui::Picture(ui::Rect(check.Object(), "AdsCheck", {0, 0.5f}, {45, 0}, {60, 60}), "");
     auto& count = ui::Rect(check.Object(), "TestCountValue", {1, 0.5f}, {-115, 0}, {220, 80});

@@ -107,12 +107,24 @@ TEST_F(HeadlessGameTest, BadOptionsNameThemselvesAndExitWithTwo) {
                                            {{"--language", "DE"}, "--language"},
                                            {{"--size", "800"}, "--size"},
                                            {{"--size", "10x10"}, "--size"},
-                                           {{"--size", "1280x"}, "--size"}}) {
+                                           {{"--size", "1280x"}, "--size"},
+                                           {{"--open", "cellar"}, "--open"},
+                                           {{"--open", "boss:soon"}, "--open"}}) {
         auto r = Game(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.named;
         EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
         EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
     }
+}
+
+TEST_F(HeadlessGameTest, OpeningTheBossWindowEndsTheWorldAsTheGameDoes) {
+    auto run = Game({"--headless", "--seconds", "4", "--open", "boss:2", "--data-dir", Data()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ((run.out + run.err).find("Price ="), std::string::npos)
+        << "the price test logs only in a development build";
+    auto save = Game({"--print-save", "--data-dir", Data()});
+    EXPECT_NE(save.out.find("stage: 1 | "), std::string::npos) << save.out;
+    EXPECT_NE(save.out.find("money: 1000 | "), std::string::npos) << "the bonus: " << save.out;
 }
 
 TEST_F(HeadlessGameTest, SaveThatDoesNotLoadIsKeptAndTheGameRunsOnDefaults) {
@@ -167,9 +179,9 @@ TEST_F(HeadlessGameTest, AScreenshotThatCannotBeWrittenExitsWithAnError) {
 TEST_F(HeadlessGameTest, HelpListsTheOptions) {
     auto r = Game({"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* o :
-         {"--headless", "--seconds", "--frames", "--seed", "--data-dir", "--print-save",
-          "--summary", "--test-version", "--autoplay", "--language", "--screenshot", "--size"})
+    for (const char* o : {"--headless", "--seconds", "--frames", "--seed", "--data-dir",
+                          "--print-save", "--summary", "--test-version", "--autoplay", "--language",
+                          "--screenshot", "--size", "--open"})
         EXPECT_NE(r.out.find(o), std::string::npos) << o;
 }
 

@@ -4,9 +4,11 @@
 #include "engine/ui/Image.h"
 #include "game/cheats/CheatButtons.h"
 #include "game/world/StageSpawner.h"
+#include "support/Tables.h"
 #include "support/VornFixture.h"
 #include "vorn/ads/Test_AdService.h"
 #include "vorn/analytics/Analytics.h"
+#include "vorn/localization/Localization.h"
 #include "vorn/saves/Key_Save.h"
 #include "vorn/test/TestWidgets.h"
 
@@ -149,4 +151,37 @@ TEST_F(DeveloperToolsTest, CounterButtonCommitsAndTheCounterEventAndDisplayFollo
     plainButton.Press();
     EXPECT_TRUE(log.Contains("Vorn Analytics: Event sent: test_counter\nvalue: 3"));
     EXPECT_TRUE(log.Contains("Vorn Analytics: Event sent: test_event"));
+}
+
+TEST_F(DeveloperToolsTest, TheCounterDisplayWithAKeyFollowsTheLanguage) {
+    testing_support::Tables tables;
+    tables.Add("localization_main",
+               "h\nh\ntest_counter,Счетчик = {value},Counter = {value},Sayaç = {value}");
+    S::Strings_LocalizedData strings;
+    S::Sprites_LocalizedData sprites;
+    S::TokenData tokens;
+    strings.LoadData(tables.Map());
+    auto& manager = Make("Localization").AddComponent<S::Localization>();
+    manager._stringData = &strings;
+    manager._spriteData = &sprites;
+    manager._tokenData = &tokens;
+    manager.Initialize();
+    S::Localization::SetLanguage(S::Language::EN);
+    S::Saves::Int[S::Key_Save::test_count].Value(3);
+    engine::Text* labelPtr = nullptr;
+    S::SavesCheck_Info* checkPtr = nullptr;
+    engine.Build([&] {
+        checkPtr = &Make("SavesCheck").AddComponent<S::SavesCheck_Info>();
+        labelPtr = &Make("TestCountValue").AddComponent<engine::Text>();
+        checkPtr->_testCountValue = labelPtr;
+        checkPtr->_counterKey = "test_counter";
+    });
+    EXPECT_EQ(labelPtr->text(), "Counter = 3");
+    S::Localization::SetLanguage(S::Language::TR);
+    EXPECT_EQ(labelPtr->text(), "Sayaç = 3");
+    checkPtr->_counterKey = "no_such_key";
+    S::Localization::SetLanguage(S::Language::EN);
+    EXPECT_EQ(labelPtr->text(), "Счетчик = 3") << "the built-in text";
+    checkPtr->Object().Destroy();
+    Frames(1);
 }
