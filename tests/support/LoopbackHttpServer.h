@@ -18,7 +18,50 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/Http.h"
+
 namespace testing_support {
+
+#ifdef __EMSCRIPTEN__
+
+// The wasm build has neither threads for the server nor the desktop's libcurl client: tests
+// of real HTTP transfers skip there (kLoopbackHttp), and these stand-ins let them compile.
+inline constexpr bool kLoopbackHttp = false;
+inline constexpr const char* kNoLoopbackHttp =
+    "needs a loopback HTTP server on a thread and the desktop's HTTP client; the wasm build has "
+    "no threads (the browser's fetch is checked in the browser tests)";
+
+class LoopbackHttpServer {
+public:
+    struct Answer {
+        int status = 200;
+        std::string body;
+        std::string location;
+    };
+    LoopbackHttpServer() = default;
+    explicit LoopbackHttpServer(std::map<std::string, Answer>) {}
+    std::string BaseUrl() const { return "http://127.0.0.1:9"; }
+    std::string Url(std::string_view target) const { return BaseUrl() + std::string(target); }
+    void Set(const std::string&, Answer) {}
+    void Hold(const std::string&) {}
+    void Release(const std::string&) {}
+    bool WaitForRequests(size_t) { return false; }
+    std::vector<std::string> Targets() const { return {}; }
+};
+
+class LoopbackHttpClient : public engine::HttpClient {
+public:
+    void Get(engine::HttpRequest, Callback) override {}
+    void Poll() override {}
+    size_t Pending() const override { return 0; }
+    bool WaitForCompleted(double) { return false; }
+};
+
+#else
+
+inline constexpr bool kLoopbackHttp = true;
+inline constexpr const char* kNoLoopbackHttp = "";
+using LoopbackHttpClient = engine::CurlHttpClient;
 
 // A loopback HTTP/1.1 server for tests: fixed answers by request target (path and query),
 // one thread per connection, on 127.0.0.1 and a port the system picks. A held target waits
@@ -196,5 +239,7 @@ private:
     std::set<std::string> held_;
     std::vector<std::string> targets_;
 };
+
+#endif  // __EMSCRIPTEN__
 
 }  // namespace testing_support

@@ -6,10 +6,11 @@
 
 // Local storage may be missing or throw (private windows, a full quota); such a storage reads
 // as empty and refuses writes.
+// clang-format off
 EM_JS(char*, ph_storage_read, (const char* key), {
     try {
         var v = window.localStorage.getItem(UTF8ToString(key));
-        if (v == = null) return 0;
+        if (v === null) return 0;
         var size = lengthBytesUTF8(v) + 1;
         var p = _malloc(size);
         stringToUTF8(v, p, size);
@@ -27,6 +28,7 @@ EM_JS(int, ph_storage_write, (const char* key, const char* text), {
         return 0;
     }
 });
+// clang-format on
 
 namespace engine::web {
 namespace {

@@ -12,11 +12,13 @@
 
 // The page's side of the requests: VornPage.request(name, [args...]). A page without VornPage,
 // or one that throws, loses the request and nothing else.
+// clang-format off
 EM_JS(void, ph_page_request, (const char* name, const char* const* args, int count), {
     var list = [];
     for (var i = 0; i < count; ++i) list.push(UTF8ToString(HEAP32[(args >> 2) + i]));
     try {
-        if (window.VornPage&& typeof window.VornPage.request == = 'function')
+        if (typeof window !== 'undefined' && window.VornPage &&
+            typeof window.VornPage.request === 'function')
             window.VornPage.request(UTF8ToString(name), list);
     } catch (e) {
         console.warn('VornPage.request failed: ' + e);
@@ -24,13 +26,15 @@ EM_JS(void, ph_page_request, (const char* name, const char* const* args, int cou
 });
 
 EM_JS(int, ph_page_has_portal, (), {
-    return (typeof window != = 'undefined' && window.VornPage && window.VornPage.portal == = true)
-               ? 1
-               : 0;
+    return (typeof window !== 'undefined' && window.VornPage && window.VornPage.portal === true)
+               ? 1 : 0;
 });
 
-EM_JS(void, ph_open_in_new_tab, (const char* url),
-      { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+EM_JS(int, ph_open_in_new_tab, (const char* url), {
+    if (typeof window === 'undefined') return 0;
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+    return 1;
+});
 
 extern "C" {
 
@@ -71,6 +75,7 @@ void ConnectPage() {
         const std::string n(name);
         ph_page_request(n.c_str(), pointers.data(), int(pointers.size()));
     });
+    // clang-format on
 }
 
 bool PageHasPortal() {
@@ -82,8 +87,7 @@ bool PageHasPortal() {
 namespace engine {
 
 bool SystemOpenUrl(std::string_view url) {
-    ph_open_in_new_tab(std::string(url).c_str());
-    return true;
+    return ph_open_in_new_tab(std::string(url).c_str()) != 0;
 }
 
 }  // namespace engine

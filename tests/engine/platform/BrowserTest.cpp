@@ -91,6 +91,9 @@ TEST_F(OpenUrlTest, OpenerFailureIsReported) {
 // With no xdg-open to be found the default opener fails cleanly instead of hanging or
 // leaving a child behind.
 TEST(OpenUrlDefaultTest, MissingXdgOpenReturnsFalseWithALogLine) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build opens a tab of the browser, not xdg-open";
+#endif
     SetUrlOpener(nullptr);
     const char* saved = std::getenv("PATH");
     const std::string savedValue = saved ? saved : "";

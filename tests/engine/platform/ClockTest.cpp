@@ -179,6 +179,9 @@ TEST(ClockTest, SetClockReplacesAndNullRestoresTheSystemClock) {
 // The system clock reports local time: with a fixed zone three hours east of UTC it reads
 // three hours ahead of the UTC calendar time.
 TEST(ClockTest, SystemClockIsTimeZoneAdjusted) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the wasm runtime takes its zone from the host, not from the TZ variable";
+#endif
     const char* saved = std::getenv("TZ");
     const std::string savedValue = saved ? saved : "";
     ::setenv("TZ", "XYZ-3", 1);

@@ -426,6 +426,10 @@ std::string CommitText(int i) {
 }
 
 TEST_F(FilePrefsStoreTest, KilledDuringFlushLeavesTheLastOrTheNextCommit) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs fork(), which wasm has not; the web build keeps its store in the "
+                    "browser's storage";
+#endif
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<int> acksBeforeKill(0, 3);
     // Spinning a random amount moves the kill across the child's write, fsync and rename.

@@ -210,7 +210,11 @@ TEST_F(AnalyticsTest, PortalServiceSendsTheJsonTextThroughTheBridge) {
     } page;
     Vorn::YandexGames::YG_Page::Connect(&page);
     auto& service = Make("YM").AddComponent<YM>();
+#ifdef __EMSCRIPTEN__
+    EXPECT_TRUE(service.supported()) << "the web portal build";
+#else
     EXPECT_FALSE(service.supported()) << "only the web portal build";
+#endif
     service._counterId = 42;
     EventParameters p;
     p.Add("stage", 3).Add("who", "orc");

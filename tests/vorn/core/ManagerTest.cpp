@@ -114,7 +114,11 @@ TEST_F(ManagerTest, EnvironmentCopiesTestFlagAndSetsFrameRate) {
     EXPECT_TRUE(Vorn::Environment::test());
     EXPECT_TRUE(env.initialized());
     EXPECT_EQ(engine.TargetFrameRate(), 60);
+#ifdef __EMSCRIPTEN__
+    EXPECT_EQ(Vorn::Environment::platform(), Vorn::Environment::Platform::WebGL);
+#else
     EXPECT_EQ(Vorn::Environment::platform(), Vorn::Environment::Platform::Desctop);
+#endif
     EXPECT_FALSE(Vorn::Environment::editor());
 }
 

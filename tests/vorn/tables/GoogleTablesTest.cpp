@@ -42,6 +42,10 @@ private:
 
 class GoogleTablesTest : public testing_support::VornFixture {
 protected:
+    void SetUp() override {
+        if (!testing_support::kLoopbackHttp) GTEST_SKIP() << testing_support::kNoLoopbackHttp;
+    }
+
     GoogleTablesTest() : savedBase(Vorn::Table::BaseUrl()) {
         Vorn::GoogleTables::ResetForTests();
         engine::SetHttp(&client);
@@ -80,7 +84,7 @@ protected:
 
     std::string savedBase;
     LoopbackHttpServer server;
-    engine::CurlHttpClient client;
+    testing_support::LoopbackHttpClient client;
     Vorn::GoogleTables& manager = Make("GoogleTables").AddComponent<Vorn::GoogleTables>();
     RecordingLoadable first{journal, "first"}, second{journal, "second"};
     std::vector<bool> successes;

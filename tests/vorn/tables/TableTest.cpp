@@ -183,6 +183,10 @@ TEST(TableExtensionsTest, TolerantReadersOfEveryCellForm) {
 // A fetch over loopback, run as a routine on a component.
 class TableFetchTest : public testing_support::EngineFixture {
 protected:
+    void SetUp() override {
+        if (!testing_support::kLoopbackHttp) GTEST_SKIP() << testing_support::kNoLoopbackHttp;
+    }
+
     TableFetchTest() {
         engine::SetHttp(&client);
         engine.AddSystem(engine::FramePhase::Input,
@@ -204,7 +208,7 @@ protected:
 
     BaseUrlGuard guard;
     LoopbackHttpServer server;
-    engine::CurlHttpClient client;
+    testing_support::LoopbackHttpClient client;
     engine::Component& host = Make("host").AddComponent<engine::Component>();
 };
 
