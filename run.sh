@@ -7,6 +7,8 @@
 #   ./run.sh fuzz [SECONDS]  build the libFuzzer targets (clang) and run each for SECONDS (60)
 #   ./run.sh kill [N]        SIGKILL the game N times (500) and check every save it leaves
 #   ./run.sh soak [HOURS]    HOURS (24) game hours of autoplay under the sanitizers
+#   ./run.sh web [--package] build the browser game and serve it on 127.0.0.1 (or zip it)
+#   ./run.sh web-bench       the battle frame natively and as wasm under node, side by side
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -41,6 +43,17 @@ install_missing() {
 build() {
     cmake --preset default >/dev/null
     cmake --build build -j "$(nproc)"
+}
+
+# The web build: Debian's emscripten; the wasm libraries come from Debian's source packages
+# (tools/web/build_wasm_deps.sh, cached outside the checkout).
+WEB_PACKAGES=(emscripten node-acorn nodejs fonttools dpkg-dev python3-brotli)
+
+build_web() {
+    install_missing "${WEB_PACKAGES[@]}" "$@"
+    export NODE_PATH=/usr/share/nodejs
+    cmake --preset web >/dev/null
+    cmake --build build-web -j "$(nproc)"
 }
 
 # ---- fuzzing, kill and soak runs ----
@@ -110,6 +123,30 @@ case "${1:-}" in
         fuzz_build
         fuzz_run 20
         python3 tools/kill_restart.py build/bin/portal-horde 15 --max-delay 0.5
+        # The same suite as wasm under node, then the page in a browser.
+        build_web
+        ctest --test-dir build-web --output-on-failure -j "$(nproc)"
+        if [ -f tests/web/run.sh ]; then
+            bash tests/web/run.sh build-web/site
+        fi
+        ;;
+    web)
+        shift
+        if [ "${1:-}" = "--package" ]; then
+            build_web zip >&2
+            exec tools/web/package.sh build-web/site build-web/portal-horde-web.zip
+        fi
+        build_web
+        # Debian's own interpreter: the one python3-brotli is installed for.
+        exec /usr/bin/python3 tools/web/serve.py build-web/site "${PH_WEB_PORT:-8000}"
+        ;;
+    web-bench)
+        install_missing "${WEB_PACKAGES[@]}"
+        build
+        build_web
+        ./build/bin/battle_bench --benchmark_filter='BM_BattleFrame/1700/'
+        node --no-experimental-fetch build-web/bin/battle_bench.js \
+            --benchmark_filter='BM_BattleFrame/1700/'
         ;;
     fuzz)
         fuzz_build
@@ -141,7 +178,7 @@ case "${1:-}" in
         exec /usr/bin/python3 tools/balance/balance_report.py "$@"
         ;;
     *)
-        echo "usage: ./run.sh play [game options] | ./run.sh test | ./run.sh sweep [--seeds N] [--hours H] [--jobs J] | ./run.sh balance [--seeds N] [--hours H] | ./run.sh fuzz [SECONDS] | ./run.sh kill [N] | ./run.sh soak [HOURS]" >&2
+        echo "usage: ./run.sh play [game options] | ./run.sh test | ./run.sh sweep [--seeds N] [--hours H] [--jobs J] | ./run.sh balance [--seeds N] [--hours H] | ./run.sh fuzz [SECONDS] | ./run.sh kill [N] | ./run.sh soak [HOURS] | ./run.sh web [--package] | ./run.sh web-bench" >&2
         exit 2
         ;;
 esac

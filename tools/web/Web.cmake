@@ -102,7 +102,8 @@ function(ph_web_site target)
         VERBATIM)
 
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX ".js")
-    target_link_options(${target} PRIVATE
+    # The download is the budget: the link optimises for size (the code is compiled for speed).
+    target_link_options(${target} PRIVATE -Os -sMALLOC=emmalloc
         -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFETCH=1
         -sEXPORTED_FUNCTIONS=_main,_vorn_page_receive,_vorn_page_set_paused
         -sEXPORTED_RUNTIME_METHODS=ccall,cwrap
