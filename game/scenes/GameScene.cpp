@@ -19,10 +19,10 @@
 #include "game/economy/WaveManager.h"
 #include "game/scenes/BattleTemplates.h"
 #include "game/scenes/GameScenes.h"
-#include "game/stats/RunStats.h"
 #include "game/scenes/SceneParts.h"
 #include "game/scenes/UiBuild.h"
 #include "game/settings/GameSounds.h"
+#include "game/stats/RunStats.h"
 #include "game/ui/WindowFit.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/upgrades/ParametersContext.h"
@@ -36,6 +36,7 @@
 #include "game/world/ScrollCamera.h"
 #include "game/world/StageBar.h"
 #include "game/world/StageSpawner.h"
+#include "vorn/saves/UnsavedNotice.h"
 
 namespace game {
 namespace {
@@ -196,6 +197,12 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     auto& counter = moneyLabel.Object().AddComponent<MoneyCounter>();
     counter.text = &moneyLabel;
     money.counter = &counter;
+    // Near the top of the battlefield, under the ad notice, while the saves cannot be written.
+    auto& unsaved = ui::Rect(canvasObject, "UnsavedNotice", ui::kTop, {0, -270}, {760, 64});
+    ui::Picture(unsaved, "", {0.55f, 0.1f, 0.08f, 0.9f});
+    texts->push_back(
+        {&ui::Label(unsaved.Object(), "Text", "Progress is not being saved", 38), "saves_failed"});
+    root.AddComponent<Vorn::UnsavedNotice>().notice = &unsaved.Object();
 
     ui::Picture(lower, "ground_panel");
     auto& fence = ui::Rect(lower.Object(), "Fence", ui::kTop, {0, -30}, {1080, 90});

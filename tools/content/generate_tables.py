@@ -337,6 +337,8 @@ FIELD_TEXTS = [
     ("world_stage_bar", "Мир {world} · Этап {stage}/{stages}",
      "World {world} · Stage {stage}/{stages}", "Dünya {world} · Aşama {stage}/{stages}"),
     ("boss_stage_bar", "Мир {world} · Босс!", "World {world} · Boss!", "Dünya {world} · Boss!"),
+    ("saves_failed", "Прогресс не сохраняется", "Progress is not being saved",
+     "İlerleme kaydedilmiyor"),
 ]
 
 

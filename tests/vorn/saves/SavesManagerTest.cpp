@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "support/VornFixture.h"
 #include "vorn/saves/Key_Save.h"
+#include "vorn/saves/UnsavedNotice.h"
 
 using testing_support::VornFixture;
 using Vorn::Saves;
@@ -190,4 +191,32 @@ TEST_F(SavesManagerTest, FocusLossPauseAndQuitCommitAfterTheBoot) {
     engine.SendPause(true);
     engine.SendQuit();
     EXPECT_EQ(commits, 3);
+}
+
+TEST_F(SavesManagerTest, TheUnsavedNoticeShowsWhileCommitsFailAndGoesWhenOneWorks) {
+    Boot();
+    Frames(3);  // into the game scene
+    auto& notice = Make("Notice");
+    auto& watcher = Make("Watcher").AddComponent<Vorn::UnsavedNotice>();
+    watcher.notice = &notice;
+    Frames(1);
+    EXPECT_FALSE(notice.ActiveSelf()) << "hidden until a commit fails";
+
+    struct Failing : engine::MemoryPrefsStore {
+        bool fail = true;
+        bool Flush() override { return !fail && MemoryPrefsStore::Flush(); }
+    } failing;
+    engine::SetPrefs(&failing);
+    Saves::Commit();
+    EXPECT_TRUE(notice.ActiveSelf());
+    Saves::Commit();
+    EXPECT_TRUE(notice.ActiveSelf());
+    failing.fail = false;
+    Saves::Commit();
+    EXPECT_FALSE(notice.ActiveSelf());
+    engine::SetPrefs(&prefs);
+
+    watcher.Object().Destroy();
+    Frames(1);
+    EXPECT_NO_THROW(Saves::Commit()) << "a destroyed notice left the event";
 }
