@@ -297,8 +297,8 @@ def orcs():
             axe("#6e4b2a", "#b8c2cc"))),
         "orc_archer": skin(0.95, **merge(
             body_parts("#79b84a", "#3f6b35", "#3b2d1e", eye="#ffdf3d"),
-            {"jaw": tusk(), "hat": arc(0, 0.05, 0.095, 0.07, -20, 200, "#2f5229"),
-             "cape": poly([(0.07, 0.19), (0.11, -0.02), (0.02, 0.0), (0.0, 0.19)], "#2f5229")},
+            {"jaw": tusk(), "hat": arc(0, 0.05, 0.095, 0.07, -20, 200, "#a8321f"),
+             "cape": poly([(0.07, 0.19), (0.11, -0.02), (0.02, 0.0), (0.0, 0.19)], "#8a2a1e")},
             bow("#8b5a2b", "#e6e0c8"))),
         "orc_brute": skin(1.25, **merge(
             body_parts(dark, "#5b5f66", "#2e2a24", eye="#ff8c1a", head_r=0.08),
@@ -310,22 +310,23 @@ def orcs():
 
 
 def forest():
-    goblin = "#a3c43a"
+    # No enemy is green: green skin is the horde's. Goblins are ochre in blue rags.
+    goblin = "#d9b24a"
     return humanoid_file("forest", {
         "goblin": skin(0.85, **merge(
-            body_parts(goblin, "#7a5c3a", "#4e3b24", eye="#ff3b30", head_r=0.07),
+            body_parts(goblin, "#3d4f9a", "#2a2f4e", eye="#ff3b30", head_r=0.07),
             {"ear": pointy_ear(goblin), "jaw": poly([(-0.07, 0.03), (-0.04, 0.03), (-0.05, 0.015)], "#ffffff"),
              "weapon": rect(0, 0.07, 0.02, 0.14, "#c8ced6", corner=0.006),
              "weaponHead": rect(0, 0.0, 0.06, 0.02, "#5a3d22", corner=0.006)})),
         "goblin_archer": skin(0.85, **merge(
-            body_parts("#8fb33a", "#5a6b2e", "#3b2d1e", eye="#ff3b30", head_r=0.07),
-            {"ear": pointy_ear("#8fb33a"), "hat": poly([(-0.08, 0.07), (0.0, 0.16), (0.08, 0.07)], "#7a4b24")},
+            body_parts("#c99a3a", "#5a3d8a", "#2e2440", eye="#ff3b30", head_r=0.07),
+            {"ear": pointy_ear("#c99a3a"), "hat": poly([(-0.08, 0.07), (0.0, 0.16), (0.08, 0.07)], "#3a2a6a")},
             bow("#6e4b2a", "#e6e0c8"))),
         "forest_troll": skin(1.35, **merge(
-            body_parts("#6f8f86", "#4f6b3a", "#3a4a40", eye="#ffe066", head_r=0.07),
-            {"body": rect(0, 0.09, 0.22, 0.23, "#6f8f86", corner=0.08),
-             "belt": rect(0, 0.02, 0.2, 0.06, "#4f6b3a", corner=0.02),
-             "hat": poly([(-0.06, 0.1), (-0.02, 0.14), (0.02, 0.11), (0.06, 0.15), (0.07, 0.09)], "#3f7a2e"),
+            body_parts("#7f93b8", "#6a4a2e", "#3a3440", eye="#ffe066", head_r=0.07),
+            {"body": rect(0, 0.09, 0.22, 0.23, "#7f93b8", corner=0.08),
+             "belt": rect(0, 0.02, 0.2, 0.06, "#6a4a2e", corner=0.02),
+             "hat": poly([(-0.06, 0.1), (-0.02, 0.14), (0.02, 0.11), (0.06, 0.15), (0.07, 0.09)], "#4a5a80"),
              "jaw": poly([(-0.07, 0.0), (-0.04, 0.0), (-0.06, 0.035)], "#e6e0c8")},
             club("#6b4a2a", big=1.15))),
         "boss_goblin_king": skin(1.8, **merge(
@@ -363,7 +364,7 @@ def undead():
              "eye": circle(-0.035, 0.06, 0.02, "#7dff7a", 8)},
             bow("#5e5244", "#cfcab5"))),
         "zombie": skin(1.05, **merge(
-            body_parts("#8aa37b", "#3e5a7a", "#3a3a3a", eye="#f2f2a0", head_r=0.075),
+            body_parts("#a39ab4", "#3e5a7a", "#3a3a3a", eye="#f2f2a0", head_r=0.075),
             {"body": poly([(-0.085, 0.0), (0.085, 0.0), (0.085, 0.2), (0.02, 0.2), (0.0, 0.16),
                            (-0.03, 0.2), (-0.085, 0.2)], "#3e5a7a"),
              "jaw": rect(-0.03, 0.01, 0.05, 0.02, "#5a2e2e", corner=0.008),

@@ -82,7 +82,9 @@ bool Unit::TakeDamage(float damage) {
     Vorn::Sound::PlaySFX(GameSounds::hit);
     CurrentHP -= damage;
     if (CurrentHP <= 0) Death();
-    return CurrentHP <= 0;
+    const bool dead = CurrentHP <= 0;
+    onDamaged.Invoke(*this, damage, dead);
+    return dead;
 }
 
 engine::Routine Unit::ChangeColors(engine::Color startColor, engine::Color endColor) {

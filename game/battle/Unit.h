@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "game/battle/IDamageable.h"
@@ -64,6 +65,9 @@ public:
     std::string key;  // the unit kind
 
     bool TakeDamage(float damage) override;
+    // After every hit a unit takes: the unit, the damage and whether it died of it. For what
+    // the player sees of the fight; nothing of the battle listens.
+    static inline engine::Event<Unit&, float, bool> onDamaged;
     virtual void Initialize(const UnitData& unitData);
     virtual void PerformAttack();
     static void ApplyKnockback(Unit* target, Unit& unit);

@@ -33,6 +33,8 @@ void BuildUnit(engine::SceneObject& o, bool ally, const char* skeleton, float ra
     auto& group = o.AddComponent<engine::SortingGroup>();
 
     auto& art = o.GetEngine().CreateObject("Skeleton", &o);
+    // Drawn a little larger than the body it stands on, to read well on a phone.
+    art.LocalScale({BattleTemplates::kArtScale, BattleTemplates::kArtScale});
     auto& animator = art.AddComponent<engine::SkeletonAnimation>(
         engine::SkeletonCache::Get(std::string("skeletons/") + skeleton));
 

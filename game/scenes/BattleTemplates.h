@@ -18,6 +18,8 @@ struct BattleTemplates {
     static constexpr int kAllyLayerIndex = 8;
     static constexpr int kEnemyLayerIndex = 9;
     static constexpr float kUnitRadius = 0.12f;
+    // How much larger than their skeletons' own size units are drawn.
+    static constexpr float kArtScale = 1.2f;
 
     // Names the physics layers (once per process).
     static void DefineLayers();

@@ -28,7 +28,9 @@
 #include "game/upgrades/ParametersContext.h"
 #include "game/upgrades/UpgradePanel.h"
 #include "game/upgrades/UpgradesContext.h"
+#include "game/world/BattleFeedback.h"
 #include "game/world/BattleFront.h"
+#include "game/world/BossHealthBar.h"
 #include "game/world/OrcMover.h"
 #include "game/world/PortalController.h"
 #include "game/world/PortalHint.h"
@@ -175,7 +177,8 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     ui::Picture(topBar, "", {0.1f, 0.09f, 0.12f, 1});
     auto& moneyBox = ui::Rect(topBar.Object(), "MoneyBox", {0, 0.5f}, {230, 0}, {400, 110});
     ui::Picture(moneyBox, "panel_dark");
-    ui::Picture(ui::Rect(moneyBox.Object(), "Coin", {0, 0.5f}, {60, 0}, {80, 80}), "coin");
+    auto& moneyCoin = ui::Rect(moneyBox.Object(), "Coin", {0, 0.5f}, {60, 0}, {80, 80});
+    ui::Picture(moneyCoin, "coin");
     auto& moneyLabel = ui::Label(moneyBox.Object(), "MoneyText", "500", 56, kGold);
     // The stage bar: placed by the layout (in the top bar upright, over the field wide).
     auto& stageBarRect = ui::Rect(canvasObject, "StageBar", ui::kTop, {0, -65}, {470, 116});
@@ -304,6 +307,15 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     spawner.bossTemplate = BattleTemplates::Boss();
     spawner.X = {-2.4f, 0};
     spawner.Y = {2, 4.5f};
+
+    // What the player sees of the blows, over the field and the base, under the windows.
+    auto& feedbackOverlay = ui::Fill(canvasObject, "BattleFeedback");
+    auto& feedback = feedbackOverlay.Object().AddComponent<BattleFeedback>();
+    feedback.camera = &camera;
+    feedback.worldParent = &engine.CreateObject("Sparks", &root);
+    feedback.overlay = &feedbackOverlay;
+    feedback.coinTarget = &moneyCoin;
+    engine.CreateObject("BossHealthBar", &root).AddComponent<BossHealthBar>();
 
     // The upgrade panel, on its own canvas above the rest, closed at start. The game behind it
     // is dimmed; a tap on the dimmed game closes it.

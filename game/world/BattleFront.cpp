@@ -27,7 +27,7 @@ std::optional<float> BattleFrontX(float ahead) {
     for (const Unit* orc : registry->GetAllies())
         if (orc && orc->IsAlive) xs.push_back(orc->Object().Position().x);
     if (xs.empty()) return stageX;
-    const auto lead = xs.begin() + std::ptrdiff_t(xs.size() * 3 / 4);
+    const auto lead = xs.begin() + std::ptrdiff_t((xs.size() - 1) * 3 / 4);
     std::nth_element(xs.begin(), lead, xs.end());
     return std::min(stageX, *lead + ahead);
 }

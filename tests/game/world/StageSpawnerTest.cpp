@@ -2,7 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "game/scenes/BattleTemplates.h"
+#include "game/world/BattleFront.h"
+#include "game/world/BossHealthBar.h"
 #include "game/world/Stage.h"
+#include "game/world/StageBar.h"
 #include "game/world/StageSpawner.h"
 #include "support/BattleFixture.h"
 #include "vorn/saves/SaveStore.h"
@@ -225,4 +228,40 @@ TEST_F(CycleTest, ASavedCycleBelowZeroPlaysTheFirstWithAnError) {
     EXPECT_EQ(Saved("cycle"), 0);
     EXPECT_FLOAT_EQ(FirstEnemy()->MaxHP, 25);
     EXPECT_TRUE(log.Contains("saved cycle -4"));
+}
+
+TEST_F(StageSpawnerTest, TheFrontIsTheCurrentStageOrJustAheadOfTheMarchingArmy) {
+    EXPECT_FALSE(game::BattleFrontX().has_value()) << "no stages yet";
+    Saves::Int["currentStageIndex"].Value(3);
+    world->Initialize();
+    const float stage3 = world->currentStages[3]->Object().Position().x;
+    EXPECT_FLOAT_EQ(*game::BattleFrontX(), stage3) << "no orcs: the stage that fights";
+    // Four orcs at the gate, one of them run far ahead: the view keeps to the army.
+    for (float x : {-2.0f, -1.5f, -1.0f, 14.0f}) Orc("orc_warrior", {x, 3});
+    EXPECT_NEAR(*game::BattleFrontX(1.0f), -1.0f + 1.0f, 1e-4f);
+    // Once the army is at the stage, the stage is the front.
+    for (int i = 0; i < 6; ++i) Orc("orc_warrior", {stage3 - 1, 3});
+    EXPECT_FLOAT_EQ(*game::BattleFrontX(1.0f), stage3);
+}
+
+TEST_F(StageSpawnerTest, TheBossStageShowsTheBossHitPointsOverIt) {
+    Saves::Int["currentStageIndex"].Value(9);
+    world->Initialize();
+    auto& bar = Make("Bar").AddComponent<game::BossHealthBar>();
+    Frames(2);
+    Unit* boss = bar.Boss();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_FLOAT_EQ(bar.Shown(), 1);
+    boss->TakeDamage(boss->MaxHP / 4);
+    Frames(1);
+    EXPECT_NEAR(bar.Shown(), 0.75f, 1e-4f);
+    boss->TakeDamage(boss->MaxHP);
+    Frames(1);
+    EXPECT_EQ(bar.Shown(), 0) << "a dead boss has no bar";
+}
+
+TEST(StageBarTest, CaptionCountsFromOneAndNamesTheBossStage) {
+    EXPECT_EQ(game::StageBar::Caption(0, 2, 10), "World 1 · Stage 3/10");
+    EXPECT_EQ(game::StageBar::Caption(2, 0, 10), "World 3 · Stage 1/10");
+    EXPECT_EQ(game::StageBar::Caption(1, 9, 10), "World 2 · Boss!");
 }
