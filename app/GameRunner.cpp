@@ -97,6 +97,7 @@ int Run(const Options& options) {
         settings.data = &data;
         settings.language = options.language;
         if (options.openWindow) settings.openWindow = {*options.openWindow, options.openAt};
+        settings.extraAwaySeconds = options.awayMinutes.value_or(0) * 60;
         // Without a display the game plays itself, so a run shows something happening.
         const bool windowless = !options.headless && !engine::HasDisplay();
         settings.autoplay = options.autoplay || windowless;

@@ -98,6 +98,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return fail("option --size needs WIDTHxHEIGHT in pixels");
             o.size = ParseSize(v);
             if (!o.size) return fail("option --size: '" + v + "' is not WIDTHxHEIGHT (64 to 8192)");
+        } else if (a == "--away") {
+            if (!value(v)) return fail("option --away needs a number of minutes");
+            o.awayMinutes = ParseSeconds(v);
+            if (!o.awayMinutes || *o.awayMinutes > 1e6)
+                return fail("option --away: '" + v + "' is not a number of minutes");
         } else if (a == "--stages") {
             if (!value(v) || v.empty()) return fail("option --stages needs a file name");
             o.stagesCsv = v;
@@ -120,6 +125,7 @@ std::string UsageText() {
            "  --data-dir DIR     keep the preferences and saves in DIR\n"
            "  --print-save       print the stored save text and exit\n"
            "  --summary FILE     write a one-line JSON summary at exit (- for standard output)\n"
+           "  --away N           start as if the game had been closed N minutes longer\n"
            "  --stages FILE      write every stage cleared to FILE at exit, as CSV\n"
            "  --test-version     run as a test version (developer tools)\n"
            "  --language L       play in RU, EN or TR (default: the last choice, else the "

@@ -30,6 +30,7 @@ struct Options {
     // window: the window's size)
     std::optional<std::pair<int, int>> size;
     std::optional<Vorn::Language> language;  // --language RU|EN|TR
+    std::optional<double> awayMinutes;       // --away N: as if closed N minutes longer
     bool help = false;
 };
 

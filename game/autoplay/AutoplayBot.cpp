@@ -90,6 +90,7 @@ void AutoplayBot::OnFrame() {
 }
 
 bool AutoplayBot::Act() {
+    if (Visible("OfflineEarningsWindow")) return Press("OfflineCollect");
     if (Visible("BossDefeatedWindow")) {
         panelOpen_ = false;
         return Press("NextWorldButton");

@@ -39,6 +39,7 @@ int32_t Saturate(int64_t v) {
 void MoneyController::AddMoney(int32_t amount) {
     Vorn::Saves::Int[Vorn::Key_Save::money].Value(Saturate(int64_t(Balance()) + amount));
     UpdateText();
+    if (amount > 0) onEarned.Invoke(amount);
 }
 
 void MoneyController::RemoveMoney(int32_t amount) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Event.h"
 #include "engine/ui/Text.h"
 #include "game/economy/Context.h"
 
@@ -15,6 +16,8 @@ class MoneyCounter;
 class MoneyController : public Context {
 public:
     static MoneyController* instance;
+    // Raised with every sum added to the balance.
+    static inline engine::Event<int32_t> onEarned;
     engine::Text* moneyText = nullptr;
     MoneyCounter* counter = nullptr;
 

@@ -45,6 +45,7 @@ void BuildBootScene(engine::Engine& engine, const RunSettings& settings) {
     std::vector<Vorn::Initializable*> initializables{&environment, &saves, &repeater, &tables};
     AddLanguageAndSound(engine, BootParts{vorn, canvas, initializables}, settings);
     AddPlatformServices(engine, BootParts{vorn, canvas, initializables}, settings);
+    AddOfflineClock(engine, BootParts{vorn, canvas, initializables}, settings);
 
     // Created last, so every object it starts exists when it does.
     auto& startup = engine.CreateObject("Startup").AddComponent<Vorn::Startup>();

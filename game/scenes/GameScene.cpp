@@ -16,6 +16,7 @@
 #include "game/economy/Barrack.h"
 #include "game/economy/BuyFeedback.h"
 #include "game/economy/MoneyController.h"
+#include "game/economy/OfflineEarnings.h"
 #include "game/economy/WaveManager.h"
 #include "game/scenes/BattleTemplates.h"
 #include "game/scenes/GameScenes.h"
@@ -444,6 +445,8 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
         opener.at = settings.openWindow->at;
     }
 
+    auto& offline = AddOfflineEarnings(engine, GameParts{root, canvasObject, texts}, settings);
+
     // The services first: their labels join the texts the language part fills in.
     AddPlatformServices(engine, GameParts{root, canvasObject, texts}, settings);
     AddLanguageAndSound(engine, GameParts{root, canvasObject, texts}, settings);
@@ -452,6 +455,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     auto& start = contextsObject.AddComponent<ParametersContext>();
     start.contexts = {&parameters, &upgrades, &money, &waves};
     if (settings.data) start.contexts.push_back(&world);
+    start.contexts.push_back(&offline);
     start.upgradesManager = &manager;
 }
 

@@ -19,6 +19,8 @@ struct RunSettings {
     bool autoplay = false;     // the bot plays
     // The language asked for on the command line; none: the player's choice or the system's.
     std::optional<Vorn::Language> language;
+    // Seconds added to the time away measured at the boot (a developer's option).
+    double extraAwaySeconds = 0;
     // Release mode whatever is stored (the web build).
     bool alwaysRelease = false;
     // A window to open by name after some seconds of game time (for pictures of the game).

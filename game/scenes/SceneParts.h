@@ -40,4 +40,10 @@ void AddLanguageAndSound(engine::Engine& engine, GameParts parts, const RunSetti
 void AddPlatformServices(engine::Engine& engine, BootParts parts, const RunSettings& settings);
 void AddPlatformServices(engine::Engine& engine, GameParts parts, const RunSettings& settings);
 
+// The clock of the time away (boot scene) and the window that pays for it (game scene).
+class OfflineEarnings;
+void AddOfflineClock(engine::Engine& engine, BootParts parts, const RunSettings& settings);
+OfflineEarnings& AddOfflineEarnings(engine::Engine& engine, GameParts parts,
+                                    const RunSettings& settings);
+
 }  // namespace game
