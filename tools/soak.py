@@ -13,6 +13,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 REPORTS = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|"
@@ -30,17 +31,32 @@ def main():
     data_dir = tempfile.mkdtemp(prefix="ph-soak-")
     summary_file = os.path.join(data_dir, "summary.json")
     env = dict(os.environ)
-    env.setdefault("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0")
+    # A small quarantine: the default 256 MB fills over hours and would read as growth.
+    env.setdefault("ASAN_OPTIONS", "detect_leaks=1:quarantine_size_mb=16")
     env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1")
     seconds = int(args.hours * 3600)
     start = time.monotonic()
     print("soak: %s game hours, seed %d, %s" % (args.hours, args.seed, args.binary), flush=True)
-    run = subprocess.run(
+    game = subprocess.Popen(
         [args.binary, "--headless", "--autoplay", "--seed", str(args.seed), "--seconds",
          str(seconds), "--summary", summary_file, "--data-dir", os.path.join(data_dir, "data")],
-        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
+        stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+    # Errors go to a file as they come, so a full pipe never stalls the game.
+    errors_file = os.path.join(data_dir, "stderr.txt")
+    with open(errors_file, "wb") as sink:
+        pump = threading.Thread(target=shutil.copyfileobj, args=(game.stderr, sink))
+        pump.start()
+        for line in game.stdout:
+            line = line.decode("utf-8", "replace").rstrip("\n")
+            if line.startswith("RunStats: game hour"):
+                print("  %s (%.0f s)" % (line[len("RunStats: "):], time.monotonic() - start),
+                      flush=True)
+        game.wait()
+        pump.join()
+    with open(errors_file, "rb") as f:
+        errors = f.read().decode("utf-8", "replace")
+    run = game
     wall = time.monotonic() - start
-    errors = run.stderr.decode("utf-8", "replace")
     reports = [line for line in errors.splitlines() if REPORTS.search(line)]
     failures = []
     if run.returncode != 0:
@@ -58,8 +74,6 @@ def main():
                summary.get("units_peak")))
     except (OSError, ValueError) as e:
         failures.append("no summary: %s" % e)
-    for hour, mb in enumerate(rss, 1):
-        print("  game hour %2d: RSS %.1f MB" % (hour, mb))
     if len(rss) >= 2:
         base = rss[0]
         later = rss[1:]
@@ -74,9 +88,6 @@ def main():
         print("SOAK FAILED (data in %s):" % data_dir)
         for f in failures:
             print("  " + f)
-        if errors:
-            with open(os.path.join(data_dir, "stderr.txt"), "w") as f:
-                f.write(errors)
         return 1
     print("soak: passed, 0 sanitizer reports")
     shutil.rmtree(data_dir, ignore_errors=True)

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/ProcessMemory.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/UnitKinds.h"
@@ -52,7 +53,11 @@ void RunStats::OnFrame() {
     const auto hours = int64_t(GetEngine().Time().time / 3600.0);
     if (hours > hoursSampled_) {
         hoursSampled_ = hours;
-        if (auto bytes = engine::ResidentBytes()) rssMbPerGameHour.push_back(*bytes / 1048576.0);
+        if (auto bytes = engine::ResidentBytes()) {
+            rssMbPerGameHour.push_back(*bytes / 1048576.0);
+            engine::Log::Info("RunStats: game hour " + std::to_string(hours) + ", RSS " +
+                              Number(rssMbPerGameHour.back()) + " MB");
+        }
     }
 }
 
