@@ -1,7 +1,10 @@
 // Page messages against the real portal services and managers: saves, ads, review and the
 // system language. The fuzzer's bytes are a script of page messages (well-named or not, with
 // any argument), game requests and frames. Nothing a page sends may throw out of the bridge,
-// crash, or leave the saves manager holding a store it cannot write back.
+// crash, answer a request twice or never, leave the game stopped once every ad and dialog has
+// closed, or leave the saves manager holding a store it cannot write back.
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +80,32 @@ void Receive(const std::string& object, const std::string& handler, const std::s
     (void)YG_Page::Receive(object, handler, argument);
 }
 
+// Answers the game's requests got, one counter per request.
+std::vector<int> answers;
+std::vector<const char*> kinds;
+
+size_t Unanswered() {
+    return size_t(std::count(answers.begin(), answers.end(), 0));
+}
+
+std::string UnansweredKinds() {
+    std::string out;
+    for (size_t i = 0; i < answers.size(); ++i)
+        if (answers[i] == 0) out += std::string(out.empty() ? "" : ", ") + kinds[i];
+    return out;
+}
+
+// A callback for one new request that counts its answers; a second answer fails at once.
+template <typename... Args>
+std::function<void(Args...)> Answer(const char* kind) {
+    const size_t request = answers.size();
+    answers.push_back(0);
+    kinds.push_back(kind);
+    return [request](Args...) {
+        if (++answers[request] > 1) fuzz::Fail("a request was answered twice", "");
+    };
+}
+
 // Whatever the saves manager holds now, it must be able to write and read again.
 void CheckStoreWritable() {
     const std::string text = Vorn::SaveStore::Data::Get();
@@ -94,6 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static engine::MemoryPrefsStore* prefs = nullptr;
     static engine::ManualClock clock({2026, 12, 23, 10, 0, 0, 0});
     ResetStatics();
+    answers.clear();
+    kinds.clear();
     delete prefs;
     prefs = new engine::MemoryPrefsStore;
     engine::SetPrefs(prefs);
@@ -150,18 +181,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 // The game asks for ads and reviews only once the boot has ended.
                 case 4:
                     if (Vorn::Ads::instance && Vorn::Saves::Initialized())
-                        Vorn::Ads::Interstitial::Show("fuzz", in.Byte() & 1, nullptr);
+                        Vorn::Ads::Interstitial::Show(
+                            "fuzz", in.Byte() & 1,
+                            Answer<Vorn::Ads::Interstitial::Result>("interstitial"));
                     break;
                 case 5:
                     if (Vorn::Ads::instance && Vorn::Saves::Initialized())
-                        Vorn::Ads::Rewarded::Show("fuzz", in.Byte() & 1, nullptr);
+                        Vorn::Ads::Rewarded::Show("fuzz", in.Byte() & 1,
+                                                  Answer<Vorn::Ads::Rewarded::Result>("rewarded"));
                     break;
                 case 6:
-                    if (Vorn::Saves::Initialized()) Vorn::Saves::Commit();
+                    if (Vorn::Saves::Initialized()) Vorn::Saves::Commit(Answer<bool>("commit"));
                     break;
                 case 7:
                     if (Vorn::Review::instance && Vorn::Saves::Initialized())
-                        Vorn::Review::Request(nullptr, nullptr);
+                        Vorn::Review::Request(nullptr, Answer<>("review"));
                     break;
                 case 8:
                     if (Vorn::Saves::Initialized() && (in.Byte() & 7) == 0) Vorn::Saves::Delete();
@@ -175,6 +209,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             if (Vorn::Saves::Initialized()) CheckStoreWritable();
         }
+        // A page that keeps the contract from here on answers everything still open, oldest first
+        // (the saves manager's own uploads too): then every request has had its one answer and
+        // nothing holds the game stopped.
+        for (int round = 0; round < 1000 && Unanswered() > 0; ++round) {
+            Receive("YG_Ads", "HTML_OnInterstitialAction", "Closed");
+            Receive("YG_Ads", "HTML_OnRewardedAction", "Closed");
+            Receive("YG_Review", "HTML_OnReviewClosed", "");
+            Receive("YG_Saves", "HTML_OnSavesSent", "1");
+            engine.Step(1.0 / 60.0);
+        }
+        if (Unanswered() > 0) fuzz::Fail("a request was never answered", UnansweredKinds());
+        const auto& held = Vorn::TimeQueue::timeChanges();
+        if (std::count(held.begin(), held.end(), Vorn::TimeQueue::TimeType::StopAll) != 0)
+            fuzz::Fail("the game stays stopped after every ad and dialog has closed", "");
     }
     YG_Page::Connect(nullptr);
     ResetStatics();
