@@ -15,6 +15,7 @@
 #include "vorn/localization/Localization.h"
 #include "vorn/sound/AudioStreamCash.h"
 #include "vorn/tables/GoogleTables.h"
+#include "vorn/yandexgames/YG_Bridge.h"
 
 using Vorn::Language;
 
@@ -94,4 +95,37 @@ TEST_F(LanguageAndSoundSceneTest, EveryShippedTextHasAllThreeLanguages) {
     for (const char* key : {"settings_title", "settings_music", "settings_sounds", "settings_on",
                             "settings_off", "settings_language_current", "close"})
         EXPECT_TRUE(keys.count(key)) << key;
+}
+
+namespace {
+
+// A portal page that is ready at once, reports its language and holds no save.
+struct ReadyPortal : Vorn::YandexGames::PageTransport {
+    explicit ReadyPortal(std::string language) {
+        using Vorn::YandexGames::YG_Page;
+        YG_Page::Connect(this);
+        YG_Page::Receive("YG_Sdk", "HTML_OnLanguageReceived", language);
+        YG_Page::Receive("YG_Sdk", "HTML_OnSdkInitChecked", "1");
+        YG_Page::Receive("YG_Saves", "HTML_OnPlayerInitChecked", "1");
+    }
+    ~ReadyPortal() override { Vorn::YandexGames::YG_Page::Connect(nullptr); }
+    void Send(std::string_view request, const std::vector<std::string>&) override {
+        if (request == "RequestSaves")
+            Vorn::YandexGames::YG_Page::Receive("YG_Saves", "HTML_OnSavesReceived", "");
+    }
+};
+
+}  // namespace
+
+TEST_F(LanguageAndSoundSceneTest, OnThePortalTheFirstLaunchTakesThePortalsLanguage) {
+    ReadyPortal portal("tr");
+    Boot(std::nullopt);
+    EXPECT_EQ(Vorn::Localization::currentLanguage(), Language::TR);
+}
+
+TEST_F(LanguageAndSoundSceneTest, OnThePortalThePlayersChoiceWinsOverThePortalsLanguage) {
+    prefs.SetString(game::Key_Settings::language, "RU");
+    ReadyPortal portal("tr");
+    Boot(std::nullopt);
+    EXPECT_EQ(Vorn::Localization::currentLanguage(), Language::RU);
 }
