@@ -17,24 +17,26 @@ TargetIndex::Slot& TargetIndex::SlotOf(Unit& unit) const {
 
 void TargetIndex::Cover(int32_t cx, int32_t cy) {
     if (Covers(cx, cy)) return;
-    // Some room beyond the new cell, so a crowd drifting past the edge does not regrow the grid
-    // each step; only the sides the cell lies beyond move, or every regrow would widen all
-    // four and the grid would grow without bound while the units stay as many.
-    int32_t minX = minX_, maxX = maxX_, minY = minY_, maxY = maxY_;
-    if (width_ == 0) {
-        minX = maxX = cx;
-        minY = maxY = cy;
+    // Some room on the side that grew (and only there), so a crowd drifting past the edge
+    // does not regrow the grid each step.
+    constexpr int32_t kRoomX = 4, kRoomY = 2;
+    int32_t minX = cx, maxX = cx, minY = cy, maxY = cy;
+    if (width_ > 0) {
+        minX = cx < minX_ ? cx - kRoomX : minX_;
+        maxX = cx > maxX_ ? cx + kRoomX : maxX_;
+        minY = cy < minY_ ? cy - kRoomY : minY_;
+        maxY = cy > maxY_ ? cy + kRoomY : maxY_;
     }
-    if (width_ == 0 || cx < minX_) minX = cx - 4;
-    if (width_ == 0 || cx > maxX_) maxX = cx + 4;
-    if (width_ == 0 || cy < minY_) minY = cy - 2;
-    if (width_ == 0 || cy > maxY_) maxY = cy + 2;
     const int32_t width = maxX - minX + 1;
     std::vector<std::vector<Candidate>> cells(size_t(width) * size_t(maxY - minY + 1));
+    std::vector<uint32_t> columns(size_t(width), 0);
+    for (int32_t x = minX_; width_ > 0 && x <= maxX_; ++x)
+        columns[size_t(x - minX)] = columnCount_[size_t(x - minX_)];
     for (int32_t y = minY_; width_ > 0 && y <= maxY_; ++y)
         for (int32_t x = minX_; x <= maxX_; ++x)
             cells[size_t(y - minY) * size_t(width) + size_t(x - minX)] = std::move(Cell(x, y));
     cells_ = std::move(cells);
+    columnCount_ = std::move(columns);
     minX_ = minX;
     maxX_ = maxX;
     minY_ = minY;
@@ -49,6 +51,7 @@ void TargetIndex::Insert(Unit* unit, uint64_t order, engine::Vec2 position) {
     auto& list = Cell(cx, cy);
     list.push_back({unit, order, position});
     SlotOf(*unit) = {MakeKey(cx, cy), list.size() - 1};
+    ++columnCount_[size_t(cx - minX_)];
     ++size_;
 }
 
@@ -56,6 +59,7 @@ void TargetIndex::Remove(Unit* unit) {
     Slot& slot = SlotOf(*unit);
     if (!slot.Listed()) return;
     auto& list = Cell(KeyX(slot.key), KeyY(slot.key));
+    --columnCount_[size_t(KeyX(slot.key) - minX_)];
     if (slot.index + 1 != list.size()) {
         list[slot.index] = list.back();
         SlotOf(*list[slot.index].unit).index = slot.index;
@@ -80,8 +84,8 @@ void TargetIndex::Move(Unit* unit, engine::Vec2 position) {
 void TargetIndex::Clear() {
     for (auto& list : cells_)
         for (auto& c : list) SlotOf(*c.unit) = Slot{};
-    // The next field starts from nothing: what one world's units spread over stays with it.
-    cells_ = {};
+    cells_.clear();
+    columnCount_.clear();
     size_ = 0;
     minX_ = 0;
     maxX_ = -1;

@@ -24,9 +24,11 @@ public:
     void Insert(Unit* unit, uint64_t order, engine::Vec2 position);
     void Remove(Unit* unit);
     void Move(Unit* unit, engine::Vec2 position);
+    // Empties the index and forgets the ground it covered.
     void Clear();
     size_t Size() const { return size_; }
-    // The cells the grid holds now (its memory follows this).
+    // Cells the grid holds now (its memory follows this): the ground its units have stood on
+    // since the last Clear, and a little room.
     size_t CoveredCells() const { return cells_.size(); }
 
     struct Candidate {
@@ -41,6 +43,10 @@ public:
     template <typename Accept>
     Unit* FindNearest(engine::Vec2 from, float radiusSqr, Accept&& accept) const;
 
+    // Calls visit(candidate) for every entry in the cells that meet the box.
+    template <typename Visit>
+    void ForEachAround(engine::Vec2 low, engine::Vec2 high, Visit&& visit) const;
+
     using Key = int64_t;
     // Where a unit sits in an index; kept on the unit so moves need no lookup.
     struct Slot {
@@ -54,8 +60,13 @@ private:
     static int32_t KeyX(Key k) { return int32_t(k >> 32); }
     static int32_t KeyY(Key k) { return int32_t(uint32_t(k)); }
     int32_t CellOf(float v) const { return int32_t(std::floor(v / cellSize_)); }
-    // The grid covers the cells ever used (a battlefield is a long, low strip), so rings
-    // around a searcher are clipped to it and a search costs the distance, not its square.
+    // How far v lies outside cell c along its axis; 0 inside.
+    double GapTo(float v, int32_t c) const {
+        const double low = double(c) * cellSize_, high = low + cellSize_;
+        return v < low ? low - v : v > high ? v - high : 0.0;
+    }
+    // The grid covers the cells units have stood on since the last Clear (a battlefield is a
+    // long, low strip), so a search costs the distance, not its square.
     bool Covers(int32_t cx, int32_t cy) const {
         return cx >= minX_ && cx <= maxX_ && cy >= minY_ && cy <= maxY_;
     }
@@ -71,6 +82,7 @@ private:
     int slotOf_;
     float cellSize_;
     std::vector<std::vector<Candidate>> cells_;  // row by row over the covered cells
+    std::vector<uint32_t> columnCount_;          // entries per column, so empty ones are skipped
     size_t size_ = 0;
     int32_t minX_ = 0, maxX_ = -1, minY_ = 0, maxY_ = -1;
     int32_t width_ = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 // The search of TargetIndex, kept apart because it needs Unit's definition.
+#include <algorithm>
+
 #include "game/battle/TargetIndex.h"
 #include "game/battle/Unit.h"
 
@@ -30,29 +32,63 @@ Unit* TargetIndex::FindNearest(engine::Vec2 from, float radiusSqr, Accept&& acce
             }
         }
     };
-    // A ring k cells out lies at least (k - 1) cells away. The margin keeps float rounding of
-    // the candidates' distances from ending the search one ring early.
-    auto beyond = [&](double lowerBound) {
-        const double l2 = lowerBound * lowerBound;
-        if (l2 > double(radiusSqr) * 1.0001 + 1e-6) return true;
-        return best && l2 > double(bestScore.distanceSqr) * 1.0001 + 1e-6;
+    // Whether nothing at least this far (squared) can pass or beat the best so far. The margin
+    // keeps float rounding of the candidates' distances from ending the search a cell early.
+    auto beyond = [&](double gapSqr) {
+        if (gapSqr > double(radiusSqr) * 1.0001 + 1e-6) return true;
+        return best && gapSqr > double(bestScore.distanceSqr) * 1.0001 + 1e-6;
     };
-    const int32_t cx = CellOf(from.x), cy = CellOf(from.y);
-    const int32_t maxK = std::max({cx - minX_, maxX_ - cx, cy - minY_, maxY_ - cy, 0});
-    for (int32_t k = 0; k <= maxK; ++k) {
-        if (k > 0 && beyond(double(k - 1) * cellSize_)) break;
-        const int32_t y0 = std::max(cy - k, minY_), y1 = std::min(cy + k, maxY_);
-        for (int32_t y = y0; y <= y1; ++y) {
-            if (y == cy - k || y == cy + k) {
-                const int32_t x0 = std::max(cx - k, minX_), x1 = std::min(cx + k, maxX_);
-                for (int32_t x = x0; x <= x1; ++x) consider(Cell(x, y));
-            } else {
-                if (cx - k >= minX_ && cx - k <= maxX_) consider(Cell(cx - k, y));
-                if (cx + k <= maxX_ && cx + k >= minX_) consider(Cell(cx + k, y));
+    const int32_t cy = std::clamp(CellOf(from.y), minY_, maxY_);
+    // A column's rows outward from the searcher's, each direction until too far.
+    auto column = [&](int32_t x, double dx2) {
+        for (int32_t y = cy; y >= minY_; --y) {
+            const double dy = GapTo(from.y, y);
+            if (beyond(dx2 + dy * dy)) break;
+            consider(Cell(x, y));
+        }
+        for (int32_t y = cy + 1; y <= maxY_; ++y) {
+            const double dy = GapTo(from.y, y);
+            if (beyond(dx2 + dy * dy)) break;
+            consider(Cell(x, y));
+        }
+    };
+    // Columns outward from the searcher's, both ways, until neither side can hold a better
+    // candidate; columns without entries cost one look at their count.
+    const int32_t cx = std::clamp(CellOf(from.x), minX_, maxX_);
+    bool left = true, right = true;
+    for (int32_t k = 0; left || right; ++k) {
+        if (left) {
+            const int32_t x = cx - k;
+            const double dx = GapTo(from.x, x);
+            if (x < minX_ || beyond(dx * dx)) {
+                left = false;
+            } else if (columnCount_[size_t(x - minX_)]) {
+                column(x, dx * dx);
+            }
+        }
+        if (right && k > 0) {
+            const int32_t x = cx + k;
+            const double dx = GapTo(from.x, x);
+            if (x > maxX_ || beyond(dx * dx)) {
+                right = false;
+            } else if (columnCount_[size_t(x - minX_)]) {
+                column(x, dx * dx);
             }
         }
     }
     return best;
+}
+
+template <typename Visit>
+void TargetIndex::ForEachAround(engine::Vec2 low, engine::Vec2 high, Visit&& visit) const {
+    if (size_ == 0) return;
+    const int32_t x0 = std::max(CellOf(low.x), minX_), x1 = std::min(CellOf(high.x), maxX_);
+    const int32_t y0 = std::max(CellOf(low.y), minY_), y1 = std::min(CellOf(high.y), maxY_);
+    for (int32_t x = x0; x <= x1; ++x) {
+        if (!columnCount_[size_t(x - minX_)]) continue;
+        for (int32_t y = y0; y <= y1; ++y)
+            for (const Candidate& c : Cell(x, y)) visit(c);
+    }
 }
 
 }  // namespace game
