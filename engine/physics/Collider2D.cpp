@@ -141,6 +141,12 @@ bool Collider2D::OverlapsCircle(Vec2 center, float radius) const {
     return (local - nearest).SqrLength() <= radius * radius;
 }
 
+float Collider2D::Reach() const {
+    const float shape =
+        shape_ == Shape::Circle ? std::abs(radius_) : Vec2{size_.x / 2, size_.y / 2}.Length();
+    return offset_.Length() + shape;
+}
+
 CircleCollider2D::CircleCollider2D(float radius, Vec2 offset) : Collider2D(Shape::Circle, offset) {
     radius_ = radius;
 }

@@ -41,6 +41,8 @@ public:
     Vec2 WorldCenter() const;
     // True shape test, touching included.
     bool OverlapsCircle(Vec2 center, float radius) const;
+    // How far the shape reaches from its object's position.
+    float Reach() const;
     // Creation order, process-wide: the tie-break of query results.
     uint64_t Order() const { return order_; }
 
@@ -58,6 +60,7 @@ protected:
 private:
     friend class Body2D;
     friend class PhysicsWorld;
+    friend class RayProbe;
 
     void Attach(Body2D& body);
     void Detach();

@@ -173,10 +173,9 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radiu
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
                                                 uint32_t layerMask) const {
-    float length = direction.Length();
-    if (!(distance > 0) || !(length > 1e-12f) || layerMask == 0) return std::nullopt;
+    const RayProbe ray(origin, direction, distance);
+    if (ray.Empty() || layerMask == 0) return std::nullopt;
     distance = std::min(distance, kMaxRayDistance);
-    Vec2 end = origin + direction / length * distance;
 
     struct Cast : b2RayCastCallback {
         float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
@@ -192,9 +191,32 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
         std::optional<RaycastHit> best;
     } cast;
     cast.mask = layerMask;
-    native_->world.RayCast(&cast, ToB2(origin), ToB2(end));
+    native_->world.RayCast(&cast, ToB2(ray.Start()), ToB2(ray.End()));
     if (cast.best) cast.best->distance = cast.best->fraction * distance;
     return cast.best;
+}
+
+RayProbe::RayProbe(Vec2 origin, Vec2 direction, float distance) {
+    const float length = direction.Length();
+    if (!(distance > 0) || !(length > 1e-12f)) return;
+    distance = std::min(distance, PhysicsWorld::kMaxRayDistance);
+    start_ = origin;
+    end_ = origin + direction / length * distance;
+    empty_ = false;
+}
+
+std::optional<float> RayProbe::Enters(const Collider2D& collider) const {
+    if (empty_ || !collider.fixture_) return std::nullopt;
+    b2Fixture* fixture = AsFixture(collider.fixture_);
+    if (!fixture->GetBody()->IsEnabled()) return std::nullopt;
+    // What the world's cast hands each fixture it meets.
+    b2RayCastInput input;
+    input.p1 = ToB2(start_);
+    input.p2 = ToB2(end_);
+    input.maxFraction = 1;
+    b2RayCastOutput output;
+    if (!fixture->RayCast(&output, input, 0)) return std::nullopt;
+    return output.fraction;
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {

@@ -36,6 +36,25 @@ struct RaycastHit {
     float distance = 0;
 };
 
+// A ray as PhysicsWorld::Raycast casts it, tried against chosen colliders one at a time with
+// the library's own shape test: a collider entered at fraction f here is one the world's ray
+// meets at f. For callers that know which few colliders can lie on the ray.
+class RayProbe {
+public:
+    RayProbe(Vec2 origin, Vec2 direction, float distance);
+    // A zero direction or distance hits nothing.
+    bool Empty() const { return empty_; }
+    Vec2 Start() const { return start_; }
+    Vec2 End() const { return end_; }
+    // The fraction of the distance at which the ray enters the collider, when the collider
+    // takes part in its world (the layer is the caller's to check).
+    std::optional<float> Enters(const Collider2D& collider) const;
+
+private:
+    Vec2 start_, end_;
+    bool empty_ = true;
+};
+
 // The 2D world of one engine: zero gravity, stepped once a frame in the engine's physics
 // phase with the frame's scaled delta (a zero delta does not step). Before a step, bodies whose
 // scene objects were moved directly are moved to them; after it, scene objects follow their

@@ -5,6 +5,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Body2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/battle/TargetIndexSearch.h"
 #include "game/battle/Unit.h"
 
 namespace game {
@@ -41,12 +45,18 @@ void BattleManager::RegisterUnit(Unit* unit, bool isAlly) {
 }
 
 void BattleManager::BodyMoved(void* unit) {
-    if (auto* registry = Instance()) registry->OnUnitMoved(*static_cast<Unit*>(unit));
+    if (auto* registry = Instance()) registry->OnBodyMoved(*static_cast<Unit*>(unit));
 }
 
 // A unit's body tells the registry of its moves; a unit without one is looked at each frame.
 void BattleManager::Track(Unit& unit, bool on) {
     auto* body = unit.Object().GetComponent<engine::Body2D>();
+    unit.collider = on ? unit.Object().GetComponent<engine::Collider2D>() : nullptr;
+    if (on && unit.collider) {
+        const int side = unit.isAlly ? 0 : 1;
+        sideLayers_[side] |= engine::PhysicsLayers::Bit(unit.collider->Layer());
+        sideReach_[side] = std::max(sideReach_[side], unit.collider->Reach());
+    }
     if (body) {
         body->SetMovedListener(on ? &BattleManager::BodyMoved : nullptr, on ? &unit : nullptr);
         return;
@@ -90,12 +100,16 @@ void BattleManager::DestroyAll() {
     enemies_.clear();
     allies_.clear();
     bodiless_.clear();
+    for (Unit* u : lagging_) u->bodyLags = false;
+    lagging_.clear();
     enemyIndex_.Clear();
     allyIndex_.Clear();
 }
 
 void BattleManager::Forget(Unit& unit) {
     Track(unit, false);
+    Remove(lagging_, &unit);
+    unit.bodyLags = false;
     unit.inAllyList = false;
     Remove(allies_, &unit);
     Remove(enemies_, &unit);
@@ -103,15 +117,70 @@ void BattleManager::Forget(Unit& unit) {
     enemyIndex_.Remove(&unit);
 }
 
-void BattleManager::OnUnitMoved(Unit& unit) {
+void BattleManager::Reindex(Unit& unit) {
     (unit.isAlly ? allyIndex_ : enemyIndex_).Move(&unit, unit.WorldPosition());
+}
+
+void BattleManager::OnUnitMoved(Unit& unit) {
+    Reindex(unit);
+    if (unit.collider && !unit.bodyLags) {
+        unit.bodyLags = true;
+        lagging_.push_back(&unit);
+    }
+}
+
+void BattleManager::OnBodyMoved(Unit& unit) {
+    Reindex(unit);
+    unit.bodyLags = false;  // body and object agree again; the list lets go of it lazily
+}
+
+const engine::Collider2D* BattleManager::FirstOnRay(const engine::RayProbe& ray, uint32_t layerMask,
+                                                    const Unit& self) const {
+    if (ray.Empty() || layerMask == 0) return nullptr;
+    const engine::Collider2D* first = nullptr;
+    float firstFraction = 0;
+    auto consider = [&](const engine::Collider2D* c) {
+        if (!c || !(layerMask & engine::PhysicsLayers::Bit(c->Layer()))) return;
+        const auto fraction = ray.Enters(*c);
+        if (!fraction) return;
+        if (!first || *fraction < firstFraction ||
+            (*fraction == firstFraction && c->Order() < first->Order())) {
+            first = c;
+            firstFraction = *fraction;
+        }
+    };
+    consider(self.collider ? self.collider : self.Object().GetComponent<engine::Collider2D>());
+    // Bodies that lag their objects are tried where the physics world has them.
+    lagging_.erase(std::remove_if(lagging_.begin(), lagging_.end(),
+                                  [](const Unit* u) { return !u->bodyLags; }),
+                   lagging_.end());
+    for (const Unit* u : lagging_) consider(u->collider);
+    // Everyone else's body is where the index has it: only those within their reach of the
+    // ray (a hair more, for rounding) can be met.
+    const engine::Vec2 a = ray.Start(), b = ray.End(), ab = b - a;
+    const float abSqr = ab.SqrLength();
+    const TargetIndex* indexes[2] = {&allyIndex_, &enemyIndex_};
+    for (int side = 0; side < 2; ++side) {
+        if (!(layerMask & sideLayers_[side])) continue;
+        const float reach = sideReach_[side] + 0.01f;
+        const engine::Vec2 pad{reach, reach};
+        const engine::Vec2 low{std::min(a.x, b.x), std::min(a.y, b.y)};
+        const engine::Vec2 high{std::max(a.x, b.x), std::max(a.y, b.y)};
+        indexes[side]->ForEachAround(low - pad, high + pad, [&](const TargetIndex::Candidate& c) {
+            const engine::Vec2 ap = c.position - a;
+            const float t = abSqr > 0 ? std::clamp(ap.Dot(ab) / abSqr, 0.0f, 1.0f) : 0.0f;
+            if ((ap - ab * t).SqrLength() > reach * reach) return;
+            consider(c.unit->collider);
+        });
+    }
+    return first;
 }
 
 void BattleManager::SyncIndexes() {
     const uint64_t frame = engine::Time::frameCount();
     if (frame == syncedFrame_) return;
     syncedFrame_ = frame;
-    for (Unit* u : bodiless_) OnUnitMoved(*u);
+    for (Unit* u : bodiless_) Reindex(*u);
 }
 
 }  // namespace game

@@ -9,6 +9,11 @@
 #include "engine/core/Handle.h"
 #include "game/battle/TargetIndex.h"
 
+namespace engine {
+class Collider2D;
+class RayProbe;
+}  // namespace engine
+
 namespace game {
 
 class Unit;
@@ -32,8 +37,7 @@ public:
     // Destroys every unit's scene object (without deaths) and empties both lists.
     void DestroyAll();
 
-    // The unit's position changed: told by the unit when moved directly, and by its body when
-    // moved with it.
+    // The unit was moved directly, not through its body (which follows at the next step).
     void OnUnitMoved(Unit& unit);
     // A unit is gone without deregistering (its scene object was destroyed).
     void Forget(Unit& unit);
@@ -43,6 +47,12 @@ public:
     // frame (the others are kept current by their bodies).
     void SyncIndexes();
 
+    // The collider on the mask's layers that the ray meets first, ties to the earlier created,
+    // as the physics world's ray cast would report it, found through the indexes: the units'
+    // layers hold only units. `self` takes part whether it is listed or not.
+    const engine::Collider2D* FirstOnRay(const engine::RayProbe& ray, uint32_t layerMask,
+                                         const Unit& self) const;
+
 protected:
     void OnCreated() override;
     void OnDestroyed() override;
@@ -50,13 +60,21 @@ protected:
 private:
     static void Remove(std::vector<Unit*>& list, const Unit* unit);
     static void BodyMoved(void* unit);
+    void OnBodyMoved(Unit& unit);
+    void Reindex(Unit& unit);
     void Track(Unit& unit, bool on);
 
     std::vector<Unit*> allies_;
     std::vector<Unit*> enemies_;
     std::vector<Unit*> bodiless_;  // units whose moves no body reports
+    // Units moved directly whose bodies have not caught up: the indexes know where their
+    // objects are, the physics world still has them where they were.
+    mutable std::vector<Unit*> lagging_;
     TargetIndex allyIndex_{0};
     TargetIndex enemyIndex_{1};
+    // Per side (ally, enemy): the layers of its units' colliders and how far they reach.
+    uint32_t sideLayers_[2] = {0, 0};
+    float sideReach_[2] = {0, 0};
     uint64_t nextOrder_ = 1;
     uint64_t syncedFrame_ = UINT64_MAX;
     static inline engine::Handle<BattleManager> instance_;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/TargetIndexSearch.h"
 #include "game/battle/Unit.h"
@@ -33,6 +36,13 @@ Unit* FindTargetLiteral(const Unit& self, float radius, const BattleManager& reg
         return a.hp < b.hp;
     });
     return passing.empty() ? nullptr : passing.front().unit;
+}
+
+bool FriendAheadByRay(const Unit& self, engine::Vec2 direction) {
+    auto hit = engine::PhysicsWorld::Of(self.GetEngine())
+                   .Raycast(self.LookAheadOrigin(), direction, self.LookAheadReach(),
+                            self.alliesLayerMask);
+    return hit && hit->collider && &hit->collider->Object() != &self.Object();
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/render/SortingGroup.h"
 #include "engine/tween/Tweens.h"
 #include "game/battle/BattleManager.h"
+#include "game/battle/LiteralTargetSearch.h"
 #include "game/battle/UnitAnimationController.h"
 #include "game/settings/GameSounds.h"
 #include "vorn/sound/Sound.h"
@@ -215,13 +216,23 @@ void Unit::MoveTowards(engine::Vec2 targetPosition) {
     const engine::Vec2 position = WorldPosition();
     const engine::Vec2 direction = DirectionTo(position, targetPosition);
     float speed = MoveSpeed;
-    auto hit = engine::PhysicsWorld::Of(GetEngine())
-                   .Raycast({position.x + 0.15f, position.y}, direction, AttackRange * 0.5f,
-                            alliesLayerMask);
-    if (hit && hit->collider && &hit->collider->Object() != &Object()) speed *= 0.5f;
+    if (FriendAhead(direction)) speed *= 0.5f;
     if (rb) rb->Velocity(direction * speed);
     Flip(direction);
     ChangeSortingOrder();
+}
+
+engine::Vec2 Unit::LookAheadOrigin() const {
+    const engine::Vec2 position = WorldPosition();
+    return {position.x + 0.15f, position.y};
+}
+
+bool Unit::FriendAhead(engine::Vec2 direction) const {
+    const BattleManager* registry = BattleManager::Instance();
+    if (!registry) return FriendAheadByRay(*this, direction);
+    const engine::RayProbe ray(LookAheadOrigin(), direction, LookAheadReach());
+    const engine::Collider2D* first = registry->FirstOnRay(ray, alliesLayerMask, *this);
+    return first && &first->Object() != &Object();
 }
 
 void Unit::StopMovement() {

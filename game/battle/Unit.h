@@ -16,6 +16,7 @@
 
 namespace engine {
 class Body2D;
+class Collider2D;
 class Renderer;
 class SortingGroup;
 }  // namespace engine
@@ -38,8 +39,10 @@ public:
     std::unique_ptr<IdleState> idleState;
     float CurrentHP = 0;
     bool IsAlive = false;
-    bool isAlly = false;      // the side it was registered on
-    bool inAllyList = false;  // whether the registry's ally list holds it now
+    bool isAlly = false;                     // the side it was registered on
+    bool inAllyList = false;                 // whether the registry's ally list holds it now
+    bool bodyLags = false;                   // moved directly since its body last caught up with it
+    engine::Collider2D* collider = nullptr;  // the first on its object, found at registration
 
     // Set on the template.
     std::vector<engine::Renderer*> renderers;
@@ -89,6 +92,11 @@ public:
 
     bool FindTarget(float radius);
     void MoveTowards(engine::Vec2 targetPosition);
+    // The look-ahead of a move: whether the first collider of its own side that a short ray
+    // from just right of the unit meets is someone else's.
+    bool FriendAhead(engine::Vec2 direction) const;
+    engine::Vec2 LookAheadOrigin() const;
+    float LookAheadReach() const { return AttackRange * 0.5f; }
     void StopMovement();
     void Flip(engine::Vec2 direction);
     void ChangeSortingOrder();
