@@ -84,8 +84,8 @@ void TargetIndex::Move(Unit* unit, engine::Vec2 position) {
 void TargetIndex::Clear() {
     for (auto& list : cells_)
         for (auto& c : list) SlotOf(*c.unit) = Slot{};
-    cells_.clear();
-    columnCount_.clear();
+    cells_ = {};  // the next field starts from nothing
+    columnCount_ = {};
     size_ = 0;
     minX_ = 0;
     maxX_ = -1;
