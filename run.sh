@@ -9,6 +9,7 @@
 #   ./run.sh soak [HOURS]    HOURS (24) game hours of autoplay under the sanitizers
 #   ./run.sh web [--package] build the browser game and serve it on 127.0.0.1 (or zip it)
 #   ./run.sh web-bench       the battle frame natively and as wasm under node, side by side
+#   ./run.sh screenshots [--readme]  the game's pictures, every language, upright and wide
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -177,8 +178,15 @@ case "${1:-}" in
         # Debian's own interpreter: the one python3-matplotlib is installed for.
         exec /usr/bin/python3 tools/balance/balance_report.py "$@"
         ;;
+    screenshots)
+        # build/screenshots/ (or, with --readme, the README's selection in docs/screenshots/).
+        shift
+        install_missing python3
+        build
+        exec python3 tools/screenshots.py "$@"
+        ;;
     *)
-        echo "usage: ./run.sh play [game options] | ./run.sh test | ./run.sh sweep [--seeds N] [--hours H] [--jobs J] | ./run.sh balance [--seeds N] [--hours H] | ./run.sh fuzz [SECONDS] | ./run.sh kill [N] | ./run.sh soak [HOURS] | ./run.sh web [--package] | ./run.sh web-bench" >&2
+        echo "usage: ./run.sh play [game options] | ./run.sh test | ./run.sh sweep [--seeds N] [--hours H] [--jobs J] | ./run.sh balance [--seeds N] [--hours H] | ./run.sh fuzz [SECONDS] | ./run.sh kill [N] | ./run.sh soak [HOURS] | ./run.sh web [--package] | ./run.sh web-bench | ./run.sh screenshots [--readme]" >&2
         exit 2
         ;;
 esac

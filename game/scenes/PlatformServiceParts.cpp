@@ -255,17 +255,19 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
                  });
 
     // The ad notices: the icon while ads are on and release mode is off; the warning only
-    // when an ad is about to start as well. The warning sits in the top bar, beside the money,
+    // when an ad is about to start as well. The warning sits on the base, beside the portal,
     // off the battlefield.
     auto& icon = ui::Rect(canvas, "HackedAdIcon", ui::kTopRight, {-90, -580}, {110, 110});
     ui::Picture(icon, "icon_ads");
     icon.Object().AddComponent<HackedAdIcon_Info>();
-    auto& notice = ui::Rect(canvas, "AdWarning", ui::kTop, {150, -80}, {480, 80});
+    engine::SceneObject* base = canvas.Find("Lower");
+    auto& notice = base ? ui::Rect(*base, "AdWarning", ui::kTopLeft, {215, -170}, {370, 110})
+                        : ui::Rect(canvas, "AdWarning", ui::kBottom, {0, 80}, {370, 110});
     auto& warning = ui::Fill(notice.Object(), "AdWarningPanel");
     auto& coming = ui::Fill(warning.Object(), "AdWarningText");
     ui::Picture(coming, "panel_dark").raycastTarget(false);
     auto& warningText =
-        ui::Label(coming.Object(), "Text", "An ad will start in a moment", 30, kNotice);
+        ui::Label(coming.Object(), "Text", "An ad will start in a moment", 32, kNotice);
     Localize(warningText, "ad_warning", parts);
     warning.Object().AddComponent<AdComing_Notice>().notice = &coming.Object();
     coming.Object().SetActive(false);

@@ -10,7 +10,7 @@ namespace game {
 class WindowFit : public engine::Component {
 public:
     float margin = 0.94f;   // of the parent's width and height the window may take
-    float maxScale = 1.4f;  // at most this many times its own size
+    float maxScale = 1.6f;  // at most this many times its own size
     float minScale = 0.3f;
 
     // The scale for a window of `size` in a parent of `room`.

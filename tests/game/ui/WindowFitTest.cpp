@@ -21,12 +21,12 @@ TEST_F(WindowFitTest, AWindowFitsEveryScreenShapeAndGrowsWhereThereIsRoom) {
         float roomX, roomY;
         float scale;
     };
-    game::WindowFit fit;  // margin 0.94, at most 1.4, at least 0.3
-    for (const Case& c : {Case{"9:16", 1080, 1920, 1080 * 0.94f / 1000},
-                          Case{"9:21", 1080, 2520, 1080 * 0.94f / 1000},
-                          Case{"2:1", 3840, 1920, 1.4f}, Case{"4:3", 2560, 1920, 1.4f},
-                          Case{"low", 2560, 1000, 1000 * 0.94f / 1200},
-                          Case{"tiny", 100, 100, 0.3f}}) {
+    game::WindowFit fit;  // margin 0.94, at most 1.6, at least 0.3
+    for (const Case& c :
+         {Case{"9:16", 1080, 1920, 1080 * 0.94f / 1000},
+          Case{"9:21", 1080, 2520, 1080 * 0.94f / 1000},
+          Case{"2:1", 3840, 1920, 1920 * 0.94f / 1200}, Case{"large", 5760, 2880, 1.6f},
+          Case{"low", 2560, 1000, 1000 * 0.94f / 1200}, Case{"tiny", 100, 100, 0.3f}}) {
         const float s = fit.ScaleFor(1000, 1200, c.roomX, c.roomY);
         EXPECT_NEAR(s, c.scale, 1e-4f) << c.screen;
         if (s > fit.minScale) EXPECT_LE(1000 * s, c.roomX + 1e-3f) << c.screen;

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Takes the game's pictures: every state below, in every language, upright and wide.
+
+Each picture is one headless run of the real game on a fresh data directory: the bot plays
+for a while (or nobody does) and, for a window, --open opens it the way the player would.
+
+usage: tools/screenshots.py [--binary PATH] [--out DIR] [--jobs J] [--only STATE,...]
+                            [--languages EN,RU,TR] [--sizes 720x1280,1280x640] [--readme]
+Writes DIR/<state>-<language>-<size>.png (default DIR: build/screenshots). With --readme it
+writes only the README's selection, to docs/screenshots unless --out says otherwise.
+"""
+
+import argparse
+import concurrent.futures
+import os
+import subprocess
+import sys
+import tempfile
+
+# state: (what the picture shows, game options, preferences to start with)
+STATES = {
+    "first": ("The first screen", ["--seconds", "0.5"], {}),
+    "purchase": ("After buying orcs: walkers on their paths", ["--autoplay", "--seconds", "2.2"], {}),
+    "portal": ("The open portal, orcs coming onto the field", ["--autoplay", "--seconds", "7"], {}),
+    "fight": ("The fight, with the world and stage bar", ["--autoplay", "--seconds", "75"], {}),
+    "upgrades": ("The upgrade panel", ["--autoplay", "--seconds", "122", "--open", "upgrades:120"], {}),
+    "boss": ("The boss-defeated window", ["--autoplay", "--seconds", "32", "--open", "boss:30"], {}),
+    "settings": ("The settings, music off", ["--seconds", "2", "--open", "settings:1"], {"music": 0}),
+    "leaderboard": ("The leaderboard", ["--seconds", "2", "--open", "leaderboard:1"], {}),
+}
+LANGUAGES = ["EN", "RU", "TR"]
+SIZES = ["720x1280", "1280x640"]
+# The README's table: each state in English upright and wide, and in one more language,
+# Russian upright and Turkish wide by turns.
+README = [(s, "EN", z) for s in STATES for z in SIZES] + [
+    (s, "RU", SIZES[0]) if i % 2 == 0 else (s, "TR", SIZES[1]) for i, s in enumerate(STATES)]
+
+
+def write_prefs(directory, ints):
+    """A preferences file of the game's own format holding these integers."""
+    lines = ["portal-horde-prefs 1"] + [f"i\t{k}\t{v}" for k, v in ints.items()]
+    lines.append(f"end\t{len(ints)}")
+    with open(os.path.join(directory, "prefs.txt"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def take(binary, out, state, language, size):
+    _, options, prefs = STATES[state]
+    target = os.path.join(out, f"{state}-{language}-{size}.png")
+    with tempfile.TemporaryDirectory() as data:
+        if prefs:
+            write_prefs(data, prefs)
+        run = subprocess.run(
+            [binary, "--headless", "--seed", "1", "--language", language, "--size", size,
+             "--data-dir", data, "--screenshot", target] + options,
+            capture_output=True, text=True)
+    if run.returncode != 0 or not os.path.exists(target):
+        return target, f"exit {run.returncode}: {run.stderr.strip()[-300:]}"
+    return target, None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--binary", default="build/bin/portal-horde")
+    parser.add_argument("--out")
+    parser.add_argument("--readme", action="store_true")
+    parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
+    parser.add_argument("--only", default=",".join(STATES))
+    parser.add_argument("--languages", default=",".join(LANGUAGES))
+    parser.add_argument("--sizes", default=",".join(SIZES))
+    args = parser.parse_args()
+    states = [s for s in args.only.split(",") if s]
+    unknown = [s for s in states if s not in STATES]
+    if unknown:
+        sys.exit(f"unknown state(s) {', '.join(unknown)}; known: {', '.join(STATES)}")
+    if not args.out:
+        args.out = "docs/screenshots" if args.readme else "build/screenshots"
+    os.makedirs(args.out, exist_ok=True)
+    jobs = [(s, l, z) for s in states for l in args.languages.split(",")
+            for z in args.sizes.split(",")]
+    if args.readme:
+        jobs = [j for j in README if j[0] in states]
+    failed = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        for target, error in pool.map(lambda j: take(args.binary, args.out, *j), jobs):
+            if error:
+                failed += 1
+                print(f"FAILED {target}: {error}", file=sys.stderr)
+            else:
+                print(target)
+    if failed:
+        sys.exit(f"{failed} of {len(jobs)} pictures failed")
+
+
+if __name__ == "__main__":
+    main()
