@@ -24,6 +24,7 @@
 #include "game/scenes/UiBuild.h"
 #include "game/settings/GameSounds.h"
 #include "game/stats/RunStats.h"
+#include "game/ui/FitText.h"
 #include "game/ui/WindowFit.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/upgrades/ParametersContext.h"
@@ -83,6 +84,14 @@ engine::Template WalkerTemplate() {
             }};
 }
 
+// A one-line label that shrinks to its rect's width.
+void FitLine(engine::Text& label, int font) {
+    label.wrap(false);
+    auto& fit = label.Object().AddComponent<FitText>();
+    fit.text = &label;
+    fit.maxFontSize = font;
+}
+
 // A label left-aligned in a rect of the row.
 engine::Text& RowLabel(engine::SceneObject& row, const char* name, Vec2 at, Vec2 size, int font,
                        engine::Color color) {
@@ -90,9 +99,9 @@ engine::Text& RowLabel(engine::SceneObject& row, const char* name, Vec2 at, Vec2
     auto& label = rect.Object().AddComponent<engine::Text>("");
     label.fontSize(font);
     label.color(color);
-    label.wrap(false);
     label.alignment(engine::Text::HorizontalAlignment::Left,
                     engine::Text::VerticalAlignment::Middle);
+    FitLine(label, font);
     return label;
 }
 
@@ -110,8 +119,8 @@ engine::Template UpgradeRowTemplate() {
             view.levelText = &RowLabel(o, "Level", {560, 44}, {140, 50}, 32, kInkSoft);
             view.levelText->alignment(engine::Text::HorizontalAlignment::Right,
                                       engine::Text::VerticalAlignment::Middle);
-            view.descriptionText = &RowLabel(o, "Description", {430, -2}, {540, 44}, 28, kInkSoft);
-            view.effectText = &RowLabel(o, "Effect", {430, -46}, {540, 44}, 30, kEffect);
+            view.descriptionText = &RowLabel(o, "Description", {420, -2}, {520, 44}, 28, kInkSoft);
+            view.effectText = &RowLabel(o, "Effect", {420, -46}, {520, 44}, 30, kEffect);
             auto& buy = ui::Rect(o, "Buy", {1, 0.5f}, {-112, 0}, {196, 112});
             auto& buyImage = ui::Picture(buy, "button_green");
             auto& button = buy.Object().AddComponent<engine::Button>();
@@ -376,6 +385,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
         {&title.Object().AddComponent<engine::Text>("Boss defeated!"), "boss_defeated_title"});
     texts->back().first->fontSize(70);
     texts->back().first->color(kTitle);
+    FitLine(*texts->back().first, 70);
     auto& body = ui::Rect(box.Object(), "Text", ui::kCentre, {0, -20}, {720, 220});
     texts->push_back(
         {&body.Object().AddComponent<engine::Text>("The world is cleared!"), "boss_defeated_text"});
@@ -409,6 +419,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     texts->push_back({&nextLabel.Object().AddComponent<engine::Text>("Next world"), "next_world"});
     texts->back().first->fontSize(48);
     texts->back().first->color(kDark);
+    FitLine(*texts->back().first, 48);
     windowObject.SetActive(false);
 
     if (settings.data) {

@@ -1,0 +1,40 @@
+#include "game/ui/FitText.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/SceneObject.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+int FitText::SizeFor(const std::string& line, float width) const {
+    engine::GlyphAtlas* atlas = engine::GlyphAtlas::Shared();
+    if (!atlas || line.empty() || !(width > 0)) return maxFontSize;
+    const auto chars = engine::StyleText(line, {1, 1, 1, 1}, text ? text->richText() : false);
+    // Measured once, at the largest size: a line's width grows with its size.
+    float widest = 0;
+    for (const auto& l :
+         engine::BreakLines(*atlas, chars, maxFontSize, std::numeric_limits<float>::max(), false))
+        widest = std::max(widest, l.width);
+    if (widest <= width) return maxFontSize;
+    return std::max(minFontSize, int(float(maxFontSize) * width / widest));
+}
+
+void FitText::Fit() {
+    if (!text) return;
+    const float width = engine::RectTransform::Of(Object()).Size().x;
+    if (text->text() == fitted_ && width == fittedWidth_) return;
+    fitted_ = text->text();
+    fittedWidth_ = width;
+    text->fontSize(SizeFor(fitted_, width));
+}
+
+void FitText::OnFrame() {
+    Fit();
+}
+
+}  // namespace game
