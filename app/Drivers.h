@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "app/Options.h"
@@ -11,6 +12,9 @@ namespace app {
 // What a driver has to tell besides the frames it ran.
 struct DriverReport {
     bool screenshotFailed = false;  // --screenshot was asked for and no file was written
+    // Quits the game at once (quit notice, final commit) and gives the exit status; used when
+    // the display is lost and the process cannot go on.
+    std::function<int()> quitNow;
 };
 
 // Runs frames of 1/60 s as fast as the CPU allows until a limit or a quit; the frames run.

@@ -107,6 +107,10 @@ int Run(const Options& options) {
         engine.LoadSceneNow(game::kBootSceneIndex);
 
         std::optional<uint64_t> frames;
+        report.quitNow = [&engine, &prefs] {
+            engine.SendQuit();
+            return prefs.LastFlushSucceeded() ? 0 : 1;
+        };
         if (!options.headless) {
             frames = RunWindowed(engine, options, report);
             if (!frames)

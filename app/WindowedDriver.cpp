@@ -19,6 +19,7 @@ std::optional<uint64_t> RunWindowed(engine::Engine& engine, const Options& optio
     if (options.size) std::tie(windowSettings.width, windowSettings.height) = *options.size;
     auto window = engine::SdlWindow::Open(windowSettings);
     if (!window) return std::nullopt;
+    if (report.quitNow) window->OnDisplayLost(report.quitNow);
     // Sound where there is a device; the silent backend stays otherwise.
     auto audio = engine::SdlAudioBackend::Open();
     engine::AudioBackend* previousAudio = &engine::AudioBackend::Current();

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/sdl/X11Guard.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
 
 namespace engine {
@@ -73,12 +74,20 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
     }
     w->backend_ = std::make_unique<SdlRenderBackend>(n.renderer);
     w->UpdatePlayArea();
+    x11::Install(nullptr);
     return w;
 }
 
+void SdlWindow::OnDisplayLost(std::function<int()> quit) {
+    x11::Install(std::move(quit));
+}
+
 SdlWindow::~SdlWindow() {
-    backend_.reset();  // its texture belongs to the renderer
-    if (native_) {
+    x11::Install(nullptr);  // the quit it was given may not outlive the window
+    backend_.reset();       // its texture belongs to the renderer
+    // A window already destroyed on the X server is left alone: destroying it again fails
+    // after SDL has put back Xlib's own handler, which ends the process before its last save.
+    if (native_ && !x11::WindowLost()) {
         if (native_->renderer) SDL_DestroyRenderer(native_->renderer);
         if (native_->window) SDL_DestroyWindow(native_->window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -183,7 +192,9 @@ bool SdlWindow::PumpEvents(Engine& engine) {
                 break;
         }
     }
-    return !closed_;
+    // A window destroyed under the game (by another program, or its display going) is a
+    // quit like a closed one.
+    return !closed_ && !x11::WindowLost();
 }
 
 void SdlWindow::Draw(const DrawList& list, const GlyphAtlas* atlas) {

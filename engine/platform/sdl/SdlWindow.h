@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,8 +38,12 @@ public:
 
     // Handles the pending events: mouse and first finger to the engine's pointer, size changes
     // to Screen, focus to SendFocus, minimise and restore to SendPause. False once the window
-    // was asked to close.
+    // was asked to close or is gone.
     bool PumpEvents(Engine& engine);
+    // What to do when the display's connection is lost: make the final commit and return the
+    // process's exit status, which ends at once afterwards (nothing can be drawn again).
+    // A window destroyed under the game ends PumpEvents instead, like a close.
+    void OnDisplayLost(std::function<int()> quit);
     bool Minimised() const { return minimised_; }
 
     void Draw(const DrawList& list, const GlyphAtlas* atlas);

@@ -1,0 +1,82 @@
+#include "engine/platform/sdl/X11Guard.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/core/Log.h"
+
+#if !defined(__EMSCRIPTEN__) && __has_include(<X11/Xlib.h>) && __has_include(<dlfcn.h>)
+#define PH_X11_GUARD 1
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#endif
+
+namespace engine::x11 {
+namespace {
+
+bool windowLost = false;
+
+std::function<int()>& ConnectionLost() {
+    static std::function<int()> hook;
+    return hook;
+}
+
+#ifdef PH_X11_GUARD
+int OnError(Display*, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+        if (!windowLost)
+            Log::Error("The game's window is gone (X error " + std::to_string(error->error_code) +
+                       "); quitting.");
+        windowLost = true;
+        return 0;
+    }
+    Log::Error("X error " + std::to_string(error->error_code) + " on request " +
+               std::to_string(error->request_code) + "." + std::to_string(error->minor_code) +
+               "; going on.");
+    return 0;
+}
+
+int OnConnectionLost(Display*) {
+    Log::Error("The connection to the display is lost; quitting.");
+    int status = 1;
+    if (auto& hook = ConnectionLost()) {
+        try {
+            status = hook();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Quitting after the display was lost failed: ") + e.what());
+        }
+    }
+    // Returning would let Xlib end the process with its own status.
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+#endif
+
+}  // namespace
+
+void Install(std::function<int()> onConnectionLost) {
+    ConnectionLost() = std::move(onConnectionLost);
+#ifdef PH_X11_GUARD
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    // The library SDL opened: only looked up, never loaded a second time.
+    void* library = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library) return;
+    using SetError = XErrorHandler (*)(XErrorHandler);
+    using SetIOError = XIOErrorHandler (*)(XIOErrorHandler);
+    auto setError = reinterpret_cast<SetError>(::dlsym(library, "XSetErrorHandler"));
+    auto setIOError = reinterpret_cast<SetIOError>(::dlsym(library, "XSetIOErrorHandler"));
+    if (setError) setError(&OnError);
+    if (setIOError) setIOError(&OnConnectionLost);
+    ::dlclose(library);
+#endif
+}
+
+bool WindowLost() {
+    return windowLost;
+}
+
+}  // namespace engine::x11
