@@ -343,6 +343,31 @@ void Gate(SpriteArt& art, Color top, Color bottom, Color rim, Color stone, Color
     }
 }
 
+// --- The wilds beyond the field's ends: 5 x 4.2 tiles that join edge to edge. -----------
+
+void Wilds(SpriteArt& art, Color top, Color bottom, int kind) {
+    art.size = kStageSize;
+    Painter p(art);
+    const Vec2 h = kStageSize / 2;
+    p.Rect(-h, h, top, bottom);
+    Scatter r{uint32_t(53 + kind)};
+    for (int i = 0; i < 60; ++i) {
+        const Vec2 at{r.Range(-h.x + 0.1f, h.x - 0.1f), r.Range(-h.y + 0.05f, h.y - 0.05f)};
+        p.Ellipse(at, {r.Range(0.04f, 0.1f), r.Range(0.02f, 0.05f)}, Shade(bottom, 0.8f),
+                  Shade(bottom, 0.8f), 8);
+    }
+    for (int i = 0; i < 22; ++i) {
+        Vec2 at{r.Range(-h.x + 0.35f, h.x - 0.35f), r.Range(-h.y + 0.15f, h.y - 0.7f)};
+        const float k = r.Range(0.9f, 1.4f);
+        if (kind == 0)
+            Tree(p, at, k);
+        else if (kind == 1)
+            Grave(p, at, k);
+        else
+            p.Ellipse(at, Vec2{0.14f, 0.09f} * k, Hex(0x6a4032), Hex(0x4a2a20), 12);
+    }
+}
+
 // --- Little pieces of the battle: bars, sparks. ----------------------------------------
 
 void Bar(SpriteArt& art) {
@@ -866,6 +891,12 @@ const std::map<std::string, Entry, std::less<>>& Entries() {
           [](SpriteArt& a) {
               Gate(a, Hex(0xa8704a), Hex(0x805034), Hex(0x4a1f16), Hex(0x6a4a3a), Hex(0xffb02a));
           }}},
+        {"wilds_forest",
+         {kStageSize, false, [](SpriteArt& a) { Wilds(a, Hex(0x4f8a3a), Hex(0x3f7a2e), 0); }}},
+        {"wilds_crypt",
+         {kStageSize, false, [](SpriteArt& a) { Wilds(a, Hex(0x5a5a66), Hex(0x4a4a56), 1); }}},
+        {"wilds_wastes",
+         {kStageSize, false, [](SpriteArt& a) { Wilds(a, Hex(0x7a3a28), Hex(0x5e2a1c), 2); }}},
         {"bar", {{1, 1}, false, Bar}},
         {"spark", {{0.3f, 0.3f}, false, Spark}},
         {"pip", {icon, false, [](SpriteArt& a) { Pip(a); }}},

@@ -33,6 +33,7 @@
 #include "game/world/BattleFeedback.h"
 #include "game/world/BattleFront.h"
 #include "game/world/BossHealthBar.h"
+#include "game/world/FieldDressing.h"
 #include "game/world/OrcMover.h"
 #include "game/world/PortalController.h"
 #include "game/world/PortalHint.h"
@@ -166,6 +167,18 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     gate.Position({-1.8f, StageSpawner::kStageHeight});
     auto& gateArt = gate.AddComponent<engine::SpriteRenderer>(engine::Sprite{"gate_forest"});
     gateArt.sortingOrder(-10000);
+    // The wilds beyond the field's two ends, where a pushed fight may go.
+    auto& dressing = gate.AddComponent<FieldDressing>();
+    dressing.gate = &gateArt;
+    dressing.gates = {"gate_forest", "gate_crypt", "gate_wastes"};
+    dressing.wildNames = {"wilds_forest", "wilds_crypt", "wilds_wastes"};
+    for (float x : {-6.1f, -11.1f, 52.5f, 57.5f, 62.5f, 67.5f}) {
+        auto& tile = engine.CreateObject("Wilds", &root);
+        tile.Position({x, StageSpawner::kStageHeight});
+        auto& art = tile.AddComponent<engine::SpriteRenderer>(engine::Sprite{"wilds_forest"});
+        art.sortingOrder(-10000);
+        dressing.wilds.push_back(&art);
+    }
 
     auto& contextsObject = engine.CreateObject("Contexts", &root);
     auto& parameters = contextsObject.AddComponent<GlobalParametersContext>();
@@ -443,9 +456,9 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     screenLayout.cameraRig = &cameraRig;
     screenLayout.scroll = &scroll;
     screenLayout.bandBottom = 0.6f;
-    screenLayout.bandTop = 5.0f;
-    screenLayout.fieldLeft = -3.6f;
-    screenLayout.fieldRight = world.xOffset + StageSpawner::kStageSpacing * 9.5f;
+    screenLayout.bandTop = 5.8f;
+    screenLayout.fieldLeft = -13.6f;  // the wilds' ends
+    screenLayout.fieldRight = 70;
     screenLayout.minHalfWidth = 2.0f;
     screenLayout.Apply();
 

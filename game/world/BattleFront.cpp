@@ -1,6 +1,7 @@
 #include "game/world/BattleFront.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -18,17 +19,26 @@ std::optional<float> BattleFrontX(float ahead) {
         std::clamp<int32_t>(world->currentStageIndex, 0, int32_t(world->currentStages.size()) - 1));
     const Stage* stage = world->currentStages[index];
     if (!stage) return std::nullopt;
-    const float stageX = stage->Object().Position().x;
+    // Where the stage's enemies are: mostly on their stage, but a crowd can push them off it.
+    float stageX = 0;
+    int alive = 0;
+    for (const auto& handle : stage->GetEnemies())
+        if (const Unit* u = handle.Get(); u && u->IsAlive) {
+            stageX += u->Object().Position().x;
+            ++alive;
+        }
+    stageX = alive ? stageX / float(alive) : stage->Object().Position().x;
     const BattleManager* registry = BattleManager::Instance();
     if (!registry) return stageX;
-    // The army's lead: most of it, not the one orc that ran ahead.
+    // The army's lead: its first eighth (one orc at least), so neither the one orc that ran
+    // ahead nor a new wave at the gate pulls the view away from the fight.
     static std::vector<float> xs;  // main thread only
     xs.clear();
     for (const Unit* orc : registry->GetAllies())
         if (orc && orc->IsAlive) xs.push_back(orc->Object().Position().x);
     if (xs.empty()) return stageX;
-    const auto lead = xs.begin() + std::ptrdiff_t((xs.size() - 1) * 3 / 4);
-    std::nth_element(xs.begin(), lead, xs.end());
+    const auto lead = xs.begin() + std::ptrdiff_t(xs.size() / 8);
+    std::nth_element(xs.begin(), lead, xs.end(), std::greater<float>());
     return std::min(stageX, *lead + ahead);
 }
 

@@ -72,10 +72,10 @@ void ScreenLayout::Apply() {
     Place(topBar, f.topBar);
     if (stageBar) {
         const engine::Vec2 size = stageBar->sizeDelta();
-        // Upright, between the money (left) and the buttons at the top right; wide, at the top
-        // of the field.
-        const float x = f.landscape ? f.field.x + f.field.width / 2 : f.screen.x / 2 + 130;
-        const float y = f.screen.y - kTopBar / 2;
+        // In the top bar, right of the money (and clear of the buttons at the screen's top
+        // right); wide, the bar is the base column's, so the field keeps its whole height.
+        const float x = f.topBar.x + 690;
+        const float y = f.topBar.y + kTopBar / 2;
         Place(stageBar, {x - size.x / 2, y - size.y / 2, size.x, size.y});
     }
     if (walkers) {

@@ -19,8 +19,8 @@ namespace game {
 class ScrollCamera;
 
 // Lays the game out for the screen's shape. Upright, the field is on top, under a bar with the
-// money and the stage, and the base below it; wide, the base is a column on the left with the
-// money over it, and the field fills the rest. The field is the world camera's viewport,
+// money and the stage, and the base below it; wide, the base is a column on the left under
+// that bar, and the field fills the rest. The field is the world camera's viewport,
 // zoomed so the stages' band fills its height (or a stage most of its width), and the base
 // grows taller rather than leave bare ground at a tall screen's sides.
 class ScreenLayout : public engine::Component {
@@ -62,7 +62,7 @@ public:
     engine::RectTransform* base = nullptr;      // the base panel
     engine::RectTransform* backdrop = nullptr;  // ground behind the base, edge to edge
     engine::RectTransform* topBar = nullptr;
-    engine::RectTransform* stageBar = nullptr;  // in the top bar upright, over the field wide
+    engine::RectTransform* stageBar = nullptr;  // in the top bar, right of the money
     engine::RectTransform* walkers = nullptr;   // the walkers' parent, inside the base
     float walkersBelowTop = 540;                // its origin, measured from the base's top
     std::vector<PathSetup> paths;

@@ -336,7 +336,8 @@ TEST(ShapeArtTest, TheGameSpritesHaveArtAndUnknownNamesThePlaceholder) {
                              "gate_forest",    "gate_crypt",
                              "gate_wastes",    "bar",
                              "spark",          "pip",
-                             "icon_boss"}) {
+                             "icon_boss",      "wilds_forest",
+                             "wilds_crypt",    "wilds_wastes"}) {
         const SpriteArt& art = ShapeArt::Get(name);
         EXPECT_TRUE(ShapeArt::Has(name)) << name;
         EXPECT_NE(&art, &ShapeArt::Placeholder()) << name;

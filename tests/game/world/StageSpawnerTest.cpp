@@ -234,14 +234,31 @@ TEST_F(StageSpawnerTest, TheFrontIsTheCurrentStageOrJustAheadOfTheMarchingArmy) 
     EXPECT_FALSE(game::BattleFrontX().has_value()) << "no stages yet";
     Saves::Int["currentStageIndex"].Value(3);
     world->Initialize();
-    const float stage3 = world->currentStages[3]->Object().Position().x;
-    EXPECT_FLOAT_EQ(*game::BattleFrontX(), stage3) << "no orcs: the stage that fights";
-    // Four orcs at the gate, one of them run far ahead: the view keeps to the army.
-    for (float x : {-2.0f, -1.5f, -1.0f, 14.0f}) Orc("orc_warrior", {x, 3});
-    EXPECT_NEAR(*game::BattleFrontX(1.0f), -1.0f + 1.0f, 1e-4f);
+    game::Stage* stage = world->currentStages[3];
+    float stage3 = 0;  // where its four goblins stand
+    for (const auto& h : stage->GetEnemies()) stage3 += h.Get()->WorldPosition().x / 4;
+    EXPECT_NEAR(*game::BattleFrontX(), stage3, 1e-4f) << "no orcs: the stage that fights";
+    // One orc alone leads its army.
+    Orc("orc_warrior", {-2, 3});
+    EXPECT_NEAR(*game::BattleFrontX(1.0f), -1.0f, 1e-4f);
+    // Sixteen at the gate, one run far ahead: the view keeps to the army.
+    for (int i = 0; i < 15; ++i) Orc("orc_warrior", {-2.0f + 0.1f * float(i % 3), 3});
+    Orc("orc_warrior", {12, 3});
+    EXPECT_NEAR(*game::BattleFrontX(1.0f), -1.8f + 1.0f, 1e-4f);
+    // Six fight ahead of the gate: a new wave behind them does not pull the view back.
+    for (int i = 0; i < 6; ++i) Orc("orc_warrior", {9, 3});
+    for (int i = 0; i < 20; ++i) Orc("orc_warrior", {-1, 3});
+    EXPECT_NEAR(*game::BattleFrontX(1.0f), 10.0f, 1e-4f);
     // Once the army is at the stage, the stage is the front.
-    for (int i = 0; i < 6; ++i) Orc("orc_warrior", {stage3 - 1, 3});
-    EXPECT_FLOAT_EQ(*game::BattleFrontX(1.0f), stage3);
+    for (int i = 0; i < 8; ++i) Orc("orc_warrior", {stage3 - 1, 3});
+    EXPECT_NEAR(*game::BattleFrontX(1.0f), stage3, 1e-4f);
+    // Enemies pushed off their stage take the front with them; a cleared stage is its centre.
+    for (const auto& h : stage->GetEnemies()) h.Get()->SetWorldPosition({40, 3});
+    for (int i = 0; i < 8; ++i) Orc("orc_warrior", {39, 3});
+    EXPECT_NEAR(*game::BattleFrontX(1.0f), 40, 1e-4f);
+    ClearCurrentStage();
+    world->currentStageIndex = 3;  // as it stood when its last enemy fell
+    EXPECT_NEAR(*game::BattleFrontX(1.0f), stage->Object().Position().x, 1e-4f);
 }
 
 TEST_F(StageSpawnerTest, TheBossStageShowsTheBossHitPointsOverIt) {

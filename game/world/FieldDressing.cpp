@@ -1,0 +1,19 @@
+#include "game/world/FieldDressing.h"
+
+#include "engine/render/SpriteRenderer.h"
+#include "vorn/saves/Key_Save.h"
+#include "vorn/saves/Saves.h"
+
+namespace game {
+
+void FieldDressing::OnFrame() {
+    const int32_t world = Vorn::Saves::Int[Vorn::Key_Save::stage].Value();
+    if (world == shown_ || world < 0) return;
+    shown_ = world;
+    if (gate && size_t(world) < gates.size()) gate->sprite = engine::Sprite{gates[size_t(world)]};
+    if (size_t(world) < wildNames.size())
+        for (engine::SpriteRenderer* w : wilds)
+            if (w) w->sprite = engine::Sprite{wildNames[size_t(world)]};
+}
+
+}  // namespace game

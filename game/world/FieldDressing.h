@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+namespace game {
+
+// The ground around the stages, dressed for the world being played: the orcs' gate left of
+// the first stage and the wilds beyond both ends of the field (the fight can be pushed off
+// the stages, and the view follows it there).
+class FieldDressing : public engine::Component {
+public:
+    engine::SpriteRenderer* gate = nullptr;
+    std::vector<engine::SpriteRenderer*> wilds;
+    std::vector<std::string> gates;      // by world index
+    std::vector<std::string> wildNames;  // by world index
+
+protected:
+    void OnFrame() override;
+
+private:
+    int32_t shown_ = -1;
+};
+
+}  // namespace game
