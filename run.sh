@@ -50,11 +50,21 @@ build() {
 # (tools/web/build_wasm_deps.sh, cached outside the checkout).
 WEB_PACKAGES=(emscripten node-acorn nodejs fonttools dpkg-dev python3-brotli)
 
+# Builds the whole web tree, or only the targets given after --.
 build_web() {
-    install_missing "${WEB_PACKAGES[@]}" "$@"
+    local extra=() targets=()
+    while [ $# -gt 0 ]; do
+        if [ "$1" = "--" ]; then shift; targets=("$@"); break; fi
+        extra+=("$1"); shift
+    done
+    install_missing "${WEB_PACKAGES[@]}" "${extra[@]}"
     export NODE_PATH=/usr/share/nodejs
     cmake --preset web >/dev/null
-    cmake --build build-web -j "$(nproc)"
+    if [ ${#targets[@]} -gt 0 ]; then
+        cmake --build build-web -j "$(nproc)" --target "${targets[@]}"
+    else
+        cmake --build build-web -j "$(nproc)"
+    fi
 }
 
 # ---- fuzzing, kill and soak runs ----
@@ -134,17 +144,17 @@ case "${1:-}" in
     web)
         shift
         if [ "${1:-}" = "--package" ]; then
-            build_web zip >&2
+            build_web zip -- portal-horde portal-horde_page >&2
             exec tools/web/package.sh build-web/site build-web/portal-horde-web.zip
         fi
-        build_web
+        build_web -- portal-horde portal-horde_page
         # Debian's own interpreter: the one python3-brotli is installed for.
         exec /usr/bin/python3 tools/web/serve.py build-web/site "${PH_WEB_PORT:-8000}"
         ;;
     web-bench)
         install_missing "${WEB_PACKAGES[@]}"
         build
-        build_web
+        build_web -- battle_bench
         ./build/bin/battle_bench --benchmark_filter='BM_BattleFrame/1700/'
         node --no-experimental-fetch build-web/bin/battle_bench.js \
             --benchmark_filter='BM_BattleFrame/1700/'

@@ -14,7 +14,8 @@ struct State {
     Receiver receiver;
     PauseHandler pause;
     std::deque<Message> held;
-    int requesting = 0;  // depth of requests in progress
+    bool paused = false;  // the page's last word, for a handler connected after it
+    int requesting = 0;   // depth of requests in progress
     bool delivering = false;
 };
 
@@ -89,9 +90,12 @@ size_t HeldCount() {
 
 void SetPauseHandler(PauseHandler handler) {
     S().pause = std::move(handler);
+    if (S().paused)
+        if (auto h = S().pause) h(true);
 }
 
 void SetPaused(bool paused) {
+    S().paused = paused;
     if (auto handler = S().pause) handler(paused);
 }
 

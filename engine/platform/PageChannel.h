@@ -33,6 +33,8 @@ void DeliverHeld();
 size_t HeldCount();
 
 // The page pausing (1) or resuming (0) the game; repeated values are passed on as they come.
+// A handler connected while the page's last word was "paused" is told so at once (a page that
+// starts in a hidden tab pauses before the game is up).
 void SetPauseHandler(PauseHandler handler);
 void SetPaused(bool paused);
 

@@ -106,12 +106,23 @@ TEST_F(PageChannelTest, AThrowingReceiverLeavesTheChannelUsable) {
 }
 
 TEST_F(PageChannelTest, PauseAndResumeReachTheHandler) {
-    EXPECT_NO_THROW(page::SetPaused(true));
+    EXPECT_NO_THROW(page::SetPaused(false));
     std::vector<bool> seenPauses;
     page::SetPauseHandler([&](bool p) { seenPauses.push_back(p); });
     page::SetPaused(true);
     page::SetPaused(false);
     EXPECT_EQ(seenPauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(PageChannelTest, APauseBeforeTheHandlerIsConnectedReachesItWhenItConnects) {
+    page::SetPaused(true);
+    std::vector<bool> seenPauses;
+    page::SetPauseHandler([&](bool p) { seenPauses.push_back(p); });
+    EXPECT_EQ(seenPauses, (std::vector<bool>{true}));
+    page::SetPaused(false);
+    std::vector<bool> later;
+    page::SetPauseHandler([&](bool p) { later.push_back(p); });
+    EXPECT_TRUE(later.empty()) << "resumed since: nothing to tell";
 }
 
 }  // namespace
