@@ -42,6 +42,10 @@ async function waitForSave(game, check, timeout = 8000) {
     }
 }
 
+function lastGameplayCall(game) {
+    return game.eval(() => window.__standin.calls.log.filter((c) => c.what.startsWith('GameplayAPI.')).at(-1).what);
+}
+
 async function buy(game, place, times = 1) {
     for (let i = 0; i < times; i++) await game.click(await game.lowerPanelPoint(...place));
 }
@@ -143,7 +147,7 @@ test.describe('a battle', () => {
                                                'YG_Ads|HTML_OnInterstitialAction|Closed']);
         await game.waitFor(() => window.VornPage.state().audio.every((s) => s === 'running'), 5000);
         assert.deepEqual(await game.eval(() => window.__paused.slice(-1)), [0]);
-        assert.equal(await game.eval(() => window.__standin.calls.log.at(-1).what), 'GameplayAPI.start');
+        assert.equal(await lastGameplayCall(game), 'GameplayAPI.start');
         await game.frames(20);
         const c = await game.screenshot('06-after-interstitial');
         assert.ok(regionDiff(b, c, region) > 0, 'the battle moves again');
@@ -271,8 +275,7 @@ test('a hidden tab pauses and mutes the game and writes the latest save at once'
     assert.ok(hidden.reasons.includes('hidden'));
     assert.equal(hidden.sound, false);
     await game.waitFor(() => window.VornPage.state().audio.every((s) => s !== 'running'), 5000);
-    assert.equal(await game.eval(() => window.__standin.calls.log.filter((c) => c.what.startsWith('GameplayAPI')).at(-1).what),
-                 'GameplayAPI.stop');
+    assert.equal(await lastGameplayCall(game), 'GameplayAPI.stop');
     await game.waitFor((n) => window.__standin.calls.setData.length > n, 5000, writesBefore);
     const [written, gap] = await game.eval(() => {
         const w = window.__standin.calls.setData;
@@ -286,6 +289,19 @@ test('a hidden tab pauses and mutes the game and writes the latest save at once'
     await game.waitFor(() => !window.VornPage.state().gamePaused, 5000);
     assert.deepEqual(await game.eval(() => window.__paused.slice(-2)), [1, 0]);
     await game.waitFor(() => window.VornPage.state().audio.every((s) => s === 'running'), 5000);
+    assert.deepEqual(game.errors, []);
+    await game.close();
+});
+
+test('the portal\'s own pause and resume stop and restart the game', async () => {
+    const game = await session.open();
+    await game.eval(() => window.__standin.emit('game_api_pause'));
+    assert.deepEqual((await game.state()).reasons, ['portal']);
+    assert.deepEqual(await game.eval(() => window.__paused.slice(-1)), [1]);
+    assert.equal(await lastGameplayCall(game), 'GameplayAPI.stop');
+    await game.eval(() => window.__standin.emit('game_api_resume'));
+    assert.deepEqual(await game.eval(() => window.__paused.slice(-1)), [0]);
+    assert.equal(await lastGameplayCall(game), 'GameplayAPI.start');
     assert.deepEqual(game.errors, []);
     await game.close();
 });
