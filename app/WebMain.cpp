@@ -4,12 +4,15 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Screen.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/PageChannel.h"
 #include "engine/platform/Paths.h"
@@ -18,6 +21,7 @@
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/render/DrawList.h"
 #include "engine/text/GlyphAtlas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/data/GameData.h"
 #include "game/scenes/GameScenes.h"
 #include "vorn/yandexgames/PageChannelTransport.h"
@@ -86,7 +90,28 @@ struct WebGame {
     }
 };
 
+WebGame* theGame = nullptr;
+
 }  // namespace
+
+// Where the game shows a named interface object, for tests and tools that press it like a
+// player: "x y width height", the object's centre in the play area's pixels (top-left origin)
+// and the play area's size; "" when no such object is showing. Exported to the page.
+extern "C" const char* vorn_page_locate(const char* objectName) {
+    static std::string answer;
+    answer.clear();
+    if (!theGame || !objectName) return answer.c_str();
+    const engine::SceneObject* o = theGame->engine.Find(objectName);
+    const auto* rect =
+        o && o->ActiveInHierarchy() ? o->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return answer.c_str();
+    const engine::Vec2 c = engine::ScreenCenterOf(*rect);
+    char text[96];
+    std::snprintf(text, sizeof text, "%.1f %.1f %d %d", double(c.x), double(c.y),
+                  engine::Screen::width(), engine::Screen::height());
+    answer = text;
+    return answer.c_str();
+}
 
 int main() {
     engine::web::ConnectPage();
@@ -97,6 +122,7 @@ int main() {
     engine::SetPrefs(&prefs);
 
     auto* web = new WebGame();  // kept for the page's life
+    theGame = web;
     try {
         web->data.LoadFromDirectory(engine::AssetsDirectory() / "tables");
     } catch (const std::exception& e) {

@@ -1,6 +1,6 @@
 // The web build in headless Chromium: the page, the stand-in portal and the real game.
-// The game draws its own buttons on the canvas; their places come from the game scene's layout
-// (1080 x 1920 reference units fitted inside the canvas), see lib.js.
+// The game draws its own buttons on the canvas; the tests ask the game where a named one is
+// (vorn_page_locate) and click there like a player.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -9,10 +9,11 @@ const {startSession, saveInts, regionDiff, colourCount, darkPatch} = require('./
 const SITE = process.env.SITE_DIR;
 if (!SITE) throw new Error('SITE_DIR names the built site (tests/web/run.sh sets it)');
 
-// Places in the game's lower panel (reference units from its bottom-left corner).
-const BUY_WARRIOR = [180, 110];
-const BUY_ARCHER = [540, 110];
-const PORTAL = [540, 800];
+// The game's interface objects the tests press.
+const BUY_WARRIOR = 'BuyOrc_orc_warrior';
+const BUY_ARCHER = 'BuyOrc_orc_archer';
+const PORTAL = 'PortalButton';
+const NOTHING = 'Fence';  // a spot that does nothing when pressed
 const PRICE = {orc_warrior: [80, 100, 120], orc_archer: [120, 150]};
 
 let session;
@@ -46,8 +47,8 @@ function lastGameplayCall(game) {
     return game.eval(() => window.__standin.calls.log.filter((c) => c.what.startsWith('GameplayAPI.')).at(-1).what);
 }
 
-async function buy(game, place, times = 1) {
-    for (let i = 0; i < times; i++) await game.click(await game.lowerPanelPoint(...place));
+async function buy(game, button, times = 1) {
+    for (let i = 0; i < times; i++) await game.press(button);
 }
 
 test('boots to the game scene with no console error, telling the portal once that it is ready', async () => {
@@ -106,7 +107,7 @@ test.describe('a battle', () => {
         await buy(game, BUY_WARRIOR, 3);
         const bought = await waitForSave(game, (s) => s.orc_warrior === 3);
         assert.equal(bought.money, 500 - PRICE.orc_warrior.reduce((a, b) => a + b));
-        await game.click(await game.lowerPanelPoint(...PORTAL));
+        await game.press(PORTAL);
         // The orcs come out on the battlefield, left of the enemies.
         const region = await game.battleRegion(calm);
         const deadline = Date.now() + 10000;
@@ -120,7 +121,7 @@ test.describe('a battle', () => {
     });
 
     test('an interstitial stops game time and sound and gameplay; "Closed" brings them back', async () => {
-        await game.click(await game.lowerPanelPoint(540, 600));  // a gesture: sound may start
+        await game.press(NOTHING);  // a gesture: sound may start
         await game.waitFor(() => window.VornPage.state().sound, 5000);
         const stopsBefore = await game.eval(() => window.__standin.calls.gameplayStop);
         // The request the game's ad service sends.
@@ -246,9 +247,7 @@ test('the portal\'s language is the game\'s at the first launch', async () => {
         await game.frames(5);
         const img = await game.screenshot('10-language-' + lang);
         // The barracks' names and the portal's hint are texts of the chosen language.
-        const l = await game.layout();
-        const top = Math.floor(l.h - 560 * l.scale);
-        labels[lang] = {img, region: {x0: 0, x1: img.width, y0: top, y1: Math.floor(l.h - 380 * l.scale)}};
+        labels[lang] = {img, region: await game.lowerRegion(img)};
         assert.deepEqual(game.errors, []);
         await game.close();
     }
@@ -258,7 +257,7 @@ test('the portal\'s language is the game\'s at the first launch', async () => {
 
 test('a hidden tab pauses and mutes the game and writes the latest save at once', async () => {
     const game = await session.open();
-    await game.click(await game.lowerPanelPoint(540, 600));
+    await game.press(NOTHING);
     await game.waitFor(() => window.VornPage.state().sound, 5000);
     // A first write, then a newer text that has to wait for the portal's interval.
     await game.waitFor(() => window.__standin.calls.setData.length >= 1, 8000);
@@ -324,13 +323,16 @@ test('from portrait to landscape the canvas fills the page, sharp and undistorte
                                               document.scrollingElement.scrollWidth <= innerWidth), true);
         await game.frames(5);
         const img = await game.screenshot('11-' + name);
-        // The portal's opening is drawn round, where the layout puts it, at its size.
+        // The whole play area is on the page, and the portal's opening is drawn round where
+        // the game says it is.
         const l = await game.layout();
-        const at = await game.lowerPanelPoint(...PORTAL);
+        const at = await game.locate(PORTAL);
+        assert.ok(at.playLeft >= 0 && at.playTop >= 0 && at.playLeft + at.playWidth <= l.w + 0.5 &&
+                  at.playTop + at.playHeight <= l.h + 0.5, `${name}: ${JSON.stringify(at)}`);
         const disc = darkPatch(img, at.x * l.dpr, at.y * l.dpr);
         assert.ok(disc, `${name}: no portal at ${JSON.stringify(at)}`);
-        const across = Math.max(disc.width, disc.height) / (l.scale * l.dpr);
-        assert.ok(across > 120 && across < 280, `${name}: the portal is ${across} units across`);
+        const across = Math.max(disc.width, disc.height) / l.dpr / Math.min(at.playWidth, at.playHeight);
+        assert.ok(across > 0.05 && across < 0.5, `${name}: the portal is ${across} of the play area across`);
         assert.ok(Math.abs(disc.width / disc.height - 1) < 0.1, `${name}: the portal is ${disc.width} x ${disc.height}`);
         // A click where the game's layout puts the button still buys.
         await buy(game, BUY_WARRIOR);
@@ -380,7 +382,7 @@ test('no sound before the player\'s first gesture', async () => {
     const before = await game.state();
     assert.equal(before.sound, false);
     assert.ok(before.audio.every((s) => s !== 'running'), JSON.stringify(before.audio));
-    await game.click(await game.lowerPanelPoint(540, 600));
+    await game.press(NOTHING);
     await game.waitFor(() => window.VornPage.state().sound, 5000);
     await game.waitFor(() => window.VornPage.state().audio.every((s) => s === 'running'), 5000);
     await game.close();

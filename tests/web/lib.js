@@ -150,36 +150,56 @@ class Game {
         }), count);
     }
 
-    // Where the game draws, in CSS pixels. It plays in the canvas's centre, in an area no
-    // wider than 2:1 and no taller than 9:21 (the rest stays dark), and lays its interface out
-    // in 1080 x 1920 reference units fitted inside that area.
     async layout() {
-        const box = await this.eval(() => {
+        return this.eval(() => {
             const c = document.getElementById('canvas');
             return {w: c.clientWidth, h: c.clientHeight, bw: c.width, bh: c.height,
                     dpr: window.devicePixelRatio};
         });
-        box.pw = Math.min(box.w, 2 * box.h);
-        box.ph = Math.min(box.h, box.w * 21 / 9);
-        box.x0 = (box.w - box.pw) / 2;
-        box.y0 = (box.h - box.ph) / 2;
-        box.scale = Math.min(box.pw / 1080, box.ph / 1920);
-        return box;
     }
 
-    // A point of the game's lower panel (1080 x 960 units, centred at the bottom), in CSS
-    // pixels: the barracks, their buttons and the portal live there.
-    async lowerPanelPoint(x, y) {
-        const l = await this.layout();
-        return {x: l.x0 + l.pw / 2 + (x - 540) * l.scale, y: l.y0 + l.ph - y * l.scale};
+    // Where the game shows a named interface object, in CSS pixels of the page, asked of the
+    // game itself (its layout follows the screen's shape); null when it is not showing.
+    async locate(name) {
+        return this.eval((n) => {
+            const answer = Module.ccall('vorn_page_locate', 'string', ['string'], [n]);
+            if (!answer) return null;
+            const [x, y, pw, ph] = answer.split(' ').map(Number);
+            const c = document.getElementById('canvas');
+            const r = c.getBoundingClientRect();
+            // The play area sits in the middle of the canvas's drawing buffer.
+            const kx = r.width / c.width, ky = r.height / c.height;
+            return {x: r.left + ((c.width - pw) / 2 + x) * kx, y: r.top + ((c.height - ph) / 2 + y) * ky,
+                    playWidth: pw * kx, playHeight: ph * ky,
+                    playLeft: r.left + (c.width - pw) / 2 * kx, playTop: r.top + (c.height - ph) / 2 * ky};
+        }, name);
     }
 
-    // The battle, in screenshot pixels: the play area above the lower panel.
+    async press(name) {
+        const at = await this.locate(name);
+        if (!at) throw new Error(`${name} is not showing`);
+        await this.click(at);
+    }
+
+    // The battle in the upright layout, in screenshot pixels: the play area between the top
+    // bar and the fence.
     async battleRegion(img) {
         const l = await this.layout();
         const k = img.width / l.w;
-        return {x0: Math.ceil(l.x0 * k), x1: Math.floor((l.x0 + l.pw) * k),
-                y0: Math.ceil(l.y0 * k), y1: Math.floor((l.y0 + l.ph - 960 * l.scale) * k) - 2};
+        const top = await this.locate('TopBar');
+        const fence = await this.locate('Fence');
+        return {x0: Math.ceil(fence.playLeft * k), x1: Math.floor((fence.playLeft + fence.playWidth) * k),
+                y0: Math.ceil((top ? top.y + 0.04 * fence.playHeight : fence.playTop) * k),
+                y1: Math.floor((fence.y - 0.03 * fence.playHeight) * k)};
+    }
+
+    // The interface below the fence, in screenshot pixels.
+    async lowerRegion(img) {
+        const l = await this.layout();
+        const k = img.width / l.w;
+        const fence = await this.locate('Fence');
+        return {x0: Math.ceil(fence.playLeft * k), x1: Math.floor((fence.playLeft + fence.playWidth) * k),
+                y0: Math.ceil(fence.y * k), y1: Math.floor((fence.playTop + fence.playHeight) * k)};
     }
 
     async click(point) {
