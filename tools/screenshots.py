@@ -23,7 +23,7 @@ STATES = {
     "purchase": ("After buying orcs: walkers on their paths", ["--autoplay", "--seconds", "2.2"], {}),
     "portal": ("The open portal, orcs coming onto the field", ["--autoplay", "--seconds", "7"], {}),
     "fight": ("The fight, with the world and stage bar", ["--autoplay", "--seconds", "75"], {}),
-    "upgrades": ("The upgrade panel", ["--autoplay", "--seconds", "122", "--open", "upgrades:120"], {}),
+    "upgrades": ("The upgrade panel", ["--autoplay", "--seconds", "1502", "--open", "upgrades:1500"], {}),
     "boss": ("The boss-defeated window", ["--autoplay", "--seconds", "32", "--open", "boss:30"], {}),
     "settings": ("The settings, music off", ["--seconds", "2", "--open", "settings:1"], {"music": 0}),
     "leaderboard": ("The leaderboard", ["--seconds", "2", "--open", "leaderboard:1"], {}),
