@@ -17,7 +17,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "support/FullDisk.h"
 
 namespace engine {
 namespace {
@@ -230,18 +230,11 @@ TEST_F(FilePrefsStoreTest, AFullDiskKeepsThePreviousFileWhole) {
     const std::string before = ReadBytes(File());
     store.SetString("save", "money: 900 | " + std::string(5000, 'x'));
     for (size_t room : {size_t(0), size_t(100), size_t(4999)}) {
-        files::SetWriteForTests([room](int fd, const void* data, size_t size) mutable -> ssize_t {
-            if (room == 0) {
-                errno = ENOSPC;
-                return -1;
-            }
-            size_t n = std::min(size, room);
-            room -= n;
-            return ::write(fd, data, n);
-        });
         LogCapture log;
-        EXPECT_FALSE(store.Flush()) << room;
-        files::SetWriteForTests(nullptr);
+        {
+            testing_support::FullDisk full(room);
+            EXPECT_FALSE(store.Flush()) << room;
+        }
         if (room == 0) {
             EXPECT_TRUE(log.Contains("No space left"));
         }

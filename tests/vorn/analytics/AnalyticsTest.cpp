@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "support/FullDisk.h"
 #include "support/Process.h"
 #include "support/VornFixture.h"
 #include "vorn/analytics/AnalyticsEventsHandler.h"
@@ -227,28 +228,6 @@ TEST_F(AnalyticsTest, PortalServiceSendsTheJsonTextThroughTheBridge) {
     EXPECT_EQ(page.sent[1].second[2], "") << "no parameters: the empty text";
 }
 
-namespace {
-
-// The disk fills up after `room` more bytes: the write that crosses it is short, the next
-// fails with ENOSPC.
-struct FullDisk {
-    explicit FullDisk(size_t room) {
-        engine::files::SetWriteForTests(
-            [this, room](int fd, const void* data, size_t size) mutable -> ssize_t {
-                if (room == 0) {
-                    errno = ENOSPC;
-                    return -1;
-                }
-                size_t n = std::min(size, room);
-                room -= n;
-                return ::write(fd, data, n);
-            });
-    }
-    ~FullDisk() { engine::files::SetWriteForTests(nullptr); }
-};
-
-}  // namespace
-
 TEST(AppMetricaFileTest, AFullDiskLeavesNoPartOfALineAndTheEventsStayBuffered) {
     testing_support::TempDir dir;
     const auto file = dir.path() / "analytics.jsonl";
@@ -262,7 +241,7 @@ TEST(AppMetricaFileTest, AFullDiskLeavesNoPartOfALineAndTheEventsStayBuffered) {
     sdk.ReportEvent("stage_clear", stage);
     sdk.ReportEvent("test_event", EventParameters());
     for (size_t room : {size_t(0), size_t(15), size_t(60)}) {
-        FullDisk full(room);
+        testing_support::FullDisk full(room);
         engine::LogCapture log;
         EXPECT_FALSE(sdk.SendEventsBuffer()) << room;
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u) << room;
