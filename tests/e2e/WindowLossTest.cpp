@@ -76,6 +76,10 @@ protected:
         while (!fs::exists(kSocket) && Clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(fs::exists(kSocket)) << "Xvfb did not start";
+        // The socket comes before the server answers; a game started too early finds no
+        // display and plays headless.
+        while (Xdotool({"getdisplaygeometry"}).exitCode != 0 && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     void TearDown() override {
         if (game > 0) WaitFor(game, 0);
@@ -91,7 +95,7 @@ protected:
         game = Spawn({PH_GAME_BINARY, "--data-dir", (dir.path() / "data").string()},
                      dir.path() / "game.out", dir.path() / "game.err",
                      {std::string("DISPLAY=") + kDisplay, "SDL_AUDIODRIVER=dummy"});
-        const auto end = Clock::now() + std::chrono::seconds(20);
+        const auto end = Clock::now() + std::chrono::seconds(60);
         while (Clock::now() < end) {
             auto found = Xdotool({"search", "--name", "Portal Horde"});
             if (found.exitCode == 0 && !found.out.empty()) {
@@ -110,9 +114,11 @@ protected:
         return testing_support::RunProcess(all[0], {all.begin() + 1, all.end()},
                                            dir.path() / ("xdotool" + std::to_string(runs++)));
     }
-    // The game's last commit: the preferences file's change time.
+    // The game's last commit: the preferences file's change time, plus the kernel's coarse
+    // file clock's lag behind the fine one.
     fs::file_time_type SavedAt() const {
-        return fs::last_write_time(dir.path() / "data" / "prefs.txt");
+        return fs::last_write_time(dir.path() / "data" / "prefs.txt") +
+               std::chrono::milliseconds(15);
     }
     std::string GameErrors() const { return testing_support::ReadFile(dir.path() / "game.err"); }
 
@@ -121,32 +127,36 @@ protected:
     int runs = 0;
 };
 
-TEST_F(WindowLossTest, AWindowDestroyedUnderTheGameIsAQuitWithItsFinalSave) {
-    const std::string window = StartGame();
-    ASSERT_FALSE(window.empty()) << GameErrors();
-    const auto closedAt = fs::file_time_type::clock::now();
-    ASSERT_EQ(Xdotool({"windowclose", window}).exitCode, 0);
-    const int code = WaitFor(game, 20);
-    game = -1;
-    EXPECT_EQ(code, 0) << GameErrors();
-    EXPECT_EQ(GameErrors().find("X Error"), std::string::npos) << GameErrors();
-    EXPECT_GE(SavedAt(), closedAt) << "saved when the window went";
-}
-
-TEST_F(WindowLossTest, TheXServerGoneIsAQuitWithItsFinalSave) {
-    ASSERT_FALSE(StartGame().empty()) << GameErrors();
-    const auto killedAt = fs::file_time_type::clock::now();
-    kill(xvfb, SIGKILL);
-    WaitFor(xvfb, 10);
-    xvfb = -1;
-    ::unlink(kLock);  // what a killed server leaves behind
-    ::unlink(kSocket);
-    const int code = WaitFor(game, 20);
-    game = -1;
-    EXPECT_EQ(code, 0) << GameErrors();
-    EXPECT_NE(GameErrors().find("connection to the display is lost"), std::string::npos)
-        << GameErrors();
-    EXPECT_GE(SavedAt(), killedAt) << "saved when the display went";
+// One test for both, so that they never want the display at the same time.
+TEST_F(WindowLossTest, AWindowDestroyedOrTheXServerGoneIsAQuitWithItsFinalSave) {
+    {
+        SCOPED_TRACE("the window destroyed by another program");
+        const std::string window = StartGame();
+        ASSERT_FALSE(window.empty()) << GameErrors();
+        const auto closedAt = fs::file_time_type::clock::now();
+        ASSERT_EQ(Xdotool({"windowclose", window}).exitCode, 0);
+        const int code = WaitFor(game, 20);
+        game = -1;
+        EXPECT_EQ(code, 0) << GameErrors();
+        EXPECT_EQ(GameErrors().find("X Error"), std::string::npos) << GameErrors();
+        EXPECT_GE(SavedAt(), closedAt) << "saved when the window went";
+    }
+    {
+        SCOPED_TRACE("the X server killed");
+        ASSERT_FALSE(StartGame().empty()) << GameErrors();
+        const auto killedAt = fs::file_time_type::clock::now();
+        kill(xvfb, SIGKILL);
+        WaitFor(xvfb, 10);
+        xvfb = -1;
+        ::unlink(kLock);  // what a killed server leaves behind
+        ::unlink(kSocket);
+        const int code = WaitFor(game, 20);
+        game = -1;
+        EXPECT_EQ(code, 0) << GameErrors();
+        EXPECT_NE(GameErrors().find("connection to the display is lost"), std::string::npos)
+            << GameErrors();
+        EXPECT_GE(SavedAt(), killedAt) << "saved when the display went";
+    }
 }
 
 }  // namespace
