@@ -13,7 +13,9 @@
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/GlyphAtlas.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFixture.h"
 
@@ -317,6 +319,68 @@ TEST(DrawListBatchTest, ARunLongerThanABatchHoldsGoesOnInANewBatch) {
     }
     EXPECT_THROW(list.AppendMesh(DrawList::kBatchVertices + 1, 3, DrawTexture::None, {}),
                  std::length_error);
+}
+
+TEST_F(DrawListTest, ACameraWithAViewportDrawsOnlyIntoItsPartOfTheScreen) {
+    // The top-right quarter of the 1080 x 1920 screen.
+    camera->viewport = {0.5f, 0.5f, 0.5f, 0.5f};
+    EXPECT_FLOAT_EQ(camera->aspect(), 540.0f / 960.0f);
+    const Vec2 centre = camera->WorldToScreen({10, 20});
+    EXPECT_NEAR(centre.x, 810, 1e-3f);
+    EXPECT_NEAR(centre.y, 480, 1e-3f);
+    EXPECT_NEAR(camera->ScreenToViewport({540, 960}).x, 0, 1e-5f);
+    EXPECT_NEAR(camera->ScreenToViewport({540, 960}).y, 0, 1e-5f);
+    EXPECT_NEAR(camera->ScreenToWorld(centre).x, 10, 1e-4f);
+    Sprite("in the view", {10, 20});
+    // On the screen, but left of the viewport: left out.
+    Sprite("left of the view", {10 - 2 * camera->HalfExtents().x - 1, 20});
+    Build();
+    EXPECT_EQ(builder.RenderersDrawn(), 1u);
+    ASSERT_EQ(list.batches.size(), 1u);
+    ASSERT_TRUE(list.batches[0].clip.has_value());
+    EXPECT_EQ(*list.batches[0].clip, (ClipRect{540, 0, 540, 960}));
+    float sx = 0, sy = 0;
+    for (size_t i = 0; i < list.VertexCount(); ++i) sx += list.Vertex(i).x, sy += list.Vertex(i).y;
+    EXPECT_NEAR(sx / float(list.VertexCount()), 810, 30);
+    EXPECT_NEAR(sy / float(list.VertexCount()), 480, 30);
+    // The whole screen again: no clip.
+    camera->viewport = {};
+    Build();
+    EXPECT_FALSE(list.batches[0].clip.has_value());
+}
+
+TEST_F(DrawListTest, InterfaceSkeletonsAreDrawnAtTheirPivotAndMirroredWhenFlipped) {
+    Camera::main(nullptr);
+    camera->Enabled(false);
+    auto& canvas = MakeCanvas("Canvas");
+    auto& rect = MakeRect("Walker", canvas.Object(), {-200, 300}, {90, 90});
+    auto& walker = rect.Object().AddComponent<SkeletonGraphic>(
+        SkeletonCache::Get(std::string("skeletons/orcs.json")), 150);
+    walker.skeleton().SetSkin("orc_warrior");
+    walker.state().SetAnimation(0, "idle", true);
+    Frames(1);
+    const Vec2 pivot = ScreenCenterOf(rect);
+    auto spread = [&] {
+        Build();
+        float lo = 1e9f, hi = -1e9f, top = 1e9f, bottom = -1e9f;
+        for (const DrawVertex& v : list.Vertices()) {
+            lo = std::min(lo, v.x), hi = std::max(hi, v.x);
+            top = std::min(top, v.y), bottom = std::max(bottom, v.y);
+        }
+        return std::vector<float>{lo, hi, top, bottom};
+    };
+    const auto upright = spread();
+    ASSERT_GT(list.TriangleCount(), 10u);
+    // Feet on the pivot, half a unit tall at 150 units a unit (the canvas at 1:1 here).
+    const float k = rect.ScaleFactor();
+    EXPECT_NEAR(upright[3], pivot.y, 12 * k) << "its feet (and shadow) at the pivot";
+    EXPECT_LT(upright[2], pivot.y - 0.4f * 150 * k) << "the head well above";
+    EXPECT_GT(upright[0], pivot.x - 0.5f * 150 * k);
+    EXPECT_LT(upright[1], pivot.x + 0.5f * 150 * k);
+    walker.flipX = true;
+    const auto flipped = spread();
+    EXPECT_NEAR(flipped[0], 2 * pivot.x - upright[1], 0.5f);
+    EXPECT_NEAR(flipped[1], 2 * pivot.x - upright[0], 0.5f);
 }
 
 TEST(ShapeArtTest, TheGameSpritesHaveArtAndUnknownNamesThePlaceholder) {
