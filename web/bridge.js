@@ -703,8 +703,9 @@
             if (hidden) bridge.flushSaves();
         };
         doc.addEventListener('visibilitychange', onVisibility);
+        // (pagehide rather than unload or beforeunload, which keep the page out of the
+        // browser's back-forward cache)
         win.addEventListener('pagehide', function () { bridge.flushSaves(); });
-        win.addEventListener('beforeunload', function () { bridge.flushSaves(); });
         if (doc.visibilityState === 'hidden') onVisibility();
 
         loadMetrica(win, Number(settings.metricaCounterId) || 0);

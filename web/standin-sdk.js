@@ -96,8 +96,8 @@
         getMode: function () { return 'lite'; },
         getName: function () { return ''; },
         getData: function (keys) {
-            record('getData');
             const data = readData();
+            record('getData', {data: JSON.parse(JSON.stringify(data))});
             const out = {};
             Object.keys(data).forEach(function (k) {
                 if (!Array.isArray(keys) || keys.indexOf(k) >= 0) out[k] = data[k];

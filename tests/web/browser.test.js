@@ -223,17 +223,20 @@ test('the save survives a reload in browser storage (no portal)', async () => {
 test('the save survives a reload in the stand-in portal\'s player data', async () => {
     const game = await session.open();
     await buy(game, BUY_ARCHER);
-    await game.waitFor(() => /orc_archer: 1 \|/.test(window.VornPage.state().latestSave || ''), 8000);
+    // A text still waiting for the portal's interval when the page goes.
+    await game.waitFor(() => {
+        const s = window.VornPage.state();
+        return /orc_archer: 1 \|/.test(s.latestSave || '') && s.latestSave !== s.confirmedSave;
+    }, 8000);
     const latest = (await game.state()).latestSave;
-    await game.load(true);  // the page writes the latest text as it goes
+    await game.load(true);
+    const stored = await game.eval(() => window.__standin.calls.log.find((c) => c.what === 'getData').data);
+    assert.equal(stored.saves, latest, 'the page wrote it to the player data as it went');
     const received = (await game.delivered()).filter((m) => m.startsWith('YG_Saves|HTML_OnSavesReceived|'));
-    assert.equal(received.length, 1);
-    assert.match(received[0], /orc_archer: 1 \|/);
-    const playerData = await game.eval(() => JSON.parse(localStorage.getItem('standin-sdk:player-data')));
-    assert.equal(saveInts(playerData.saves).orc_archer, 1, 'in the player data itself');
-    assert.equal(saveInts(playerData.saves).money, saveInts(latest).money);
+    assert.deepEqual(received, ['YG_Saves|HTML_OnSavesReceived|' + latest]);
     const next = await waitForSave(game, (s) => 'money' in s);
     assert.equal(next.orc_archer, 1);
+    assert.equal(next.money, saveInts(latest).money);
     await game.screenshot('09-portal-after-reload');
     assert.deepEqual(game.errors, []);
     await game.close();
