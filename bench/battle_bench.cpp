@@ -11,9 +11,9 @@
 
 namespace {
 
-// 1,700 units: ten stages of 130 enemies and 400 orcs; 3,400: twice both, on two fronts of
-// ten stages each. BM_BattleFrameOneFront puts all the orcs in the one spawn area instead:
-// twice as dense a crowd, for comparison.
+// 1,700 units: ten stages of 130 enemies and 400 orcs; 3,400 and 6,800: twice and four times
+// both, on two and four fronts of ten stages each. BM_BattleFrameOneFront puts all the orcs in the
+// one spawn area instead: twice as dense a crowd, for comparison.
 void Battle(benchmark::State& state, int fronts) {
     const int units = int(state.range(0));
     const int stages = units / 170;
@@ -63,6 +63,7 @@ void BM_FindTargetLiteral(benchmark::State& state) {
 BENCHMARK(BM_BattleFrame)
     ->Arg(1700)
     ->Arg(3400)
+    ->Arg(6800)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300)
     ->Repetitions(3)

@@ -9,6 +9,19 @@
 #include "engine/physics/Body2D.h"
 #include "engine/physics/Box2DNative.h"
 
+#if !defined(__EMSCRIPTEN__)
+// The library times every step and island for a profile we never read, asking the system
+// clock a dozen times a step. Its shared build calls its timer through the dynamic linker,
+// so these definitions, linked into the program, take the calls instead: a timer that reads
+// no clock and always says 0. (The web build compiles the library with the program and keeps
+// its own timer.)
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0;
+}
+#endif
+
 namespace engine {
 namespace {
 
