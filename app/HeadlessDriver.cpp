@@ -3,9 +3,11 @@
 #include "app/Drivers.h"
 #include "engine/core/FixedStepDriver.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/Clock.h"
 #include "engine/render/null/NullRenderBackend.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/text/GlyphAtlas.h"
+#include "vorn/saves/Saves.h"
 
 namespace app {
 
@@ -14,7 +16,10 @@ uint64_t RunHeadless(engine::Engine& engine, const Options& options, DriverRepor
     const auto [width, height] = options.size.value_or(std::pair<int, int>{720, 1280});
     engine::Screen::SetSize(width, height);
     engine::FixedStepDriver driver(engine);
+    // Saves are committed by the wall clock here, not by the simulated seconds.
+    Vorn::Autosave::wallClock = engine::SteadySeconds;
     const uint64_t frames = driver.Run({options.frames, options.seconds});
+    Vorn::Autosave::wallClock = nullptr;
     if (options.screenshot) {
         report.screenshotFailed =
             !engine::WriteOffscreenScreenshot(engine, *options.screenshot, width, height);

@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -174,6 +175,11 @@ std::optional<LocalDateTime> ParseDateTimeInvariant(std::string_view text) {
               ReadNumber(text, pos, 1, 2, t.second);
     if (!ok || pos != text.size() || !IsValid(t)) return std::nullopt;
     return t;
+}
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace engine

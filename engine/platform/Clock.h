@@ -53,6 +53,10 @@ Clock& GetClock();
 // nullptr restores the system clock.
 void SetClock(Clock* clock);
 
+// Seconds on a steady clock of this machine, from an arbitrary start: for measuring how much
+// real time passes, whatever the wall time or the game's frames do.
+double SteadySeconds();
+
 // Whether the fields name a real calendar moment in years 1..9999.
 bool IsValid(const LocalDateTime& t);
 // Days since 1970-01-01 of a proleptic Gregorian date; the fields need not be normalised.

@@ -98,6 +98,14 @@ void Saves::ResetForTests() {
 
 void Autosave::OnFrame() {
     if (!Startup::loaded()) return;
+    if (wallClock) {
+        const double now = wallClock();
+        if (!lastWallCommit_) lastWallCommit_ = now;  // counted from the boot's end
+        if (now - *lastWallCommit_ < _autosaveTimeInterval) return;
+        lastWallCommit_ = now;
+        Saves::Commit();
+        return;
+    }
     _timeToAutosave -= engine::Time::unscaledDeltaTime();
     if (_timeToAutosave < 0) {
         _timeToAutosave = _autosaveTimeInterval;

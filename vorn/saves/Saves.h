@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -51,6 +52,11 @@ public:
     float _autosaveTimeInterval = 1;
     float _timeToAutosave = 0;
 
+    // Where set, the interval is counted on this clock (seconds) instead of the frames' real
+    // time: a headless run steps simulated seconds far faster than they pass, and would
+    // commit (write, flush, rename) thousands of times a minute.
+    static inline std::function<double()> wallClock;
+
 protected:
     void OnFirstFrame() override { _timeToAutosave = _autosaveTimeInterval; }
     void OnFrame() override;
@@ -60,6 +66,7 @@ protected:
 
 private:
     static void CommitIfBooted();
+    std::optional<double> lastWallCommit_;
 };
 
 }  // namespace Vorn

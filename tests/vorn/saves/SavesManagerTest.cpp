@@ -179,6 +179,31 @@ TEST_F(SavesManagerTest, AutosaveCommitsOnRealTimeAfterTheBootOnly) {
     EXPECT_EQ(at, (std::vector<int>{3, 6, 9}));
 }
 
+// A headless run counts the interval on the wall clock: frames of a simulated second each do
+// not commit each second, and quitting still commits.
+TEST_F(SavesManagerTest, AutosaveOnAWallClockCommitsByItsTimeNotTheFrames) {
+    double wall = 100;
+    Vorn::Autosave::wallClock = [&] { return wall; };
+    struct Restore {
+        ~Restore() { Vorn::Autosave::wallClock = nullptr; }
+    } restore;
+    Boot(/*withAutosave=*/true, 1);
+    int commits = 0, owner = 0;
+    Saves::onCommited.Add(&owner, "count", [&](bool) { ++commits; });
+    Frames(1, 1.0);
+    ASSERT_TRUE(Vorn::Startup::loaded());
+    std::vector<int> at;
+    for (int f = 1; f <= 30; ++f) {
+        wall += 0.25;
+        Frames(1, 1.0);
+        if (commits > int(at.size())) at.push_back(f);
+    }
+    EXPECT_EQ(at, (std::vector<int>{5, 9, 13, 17, 21, 25, 29}))
+        << "counted from the frame after the boot";
+    engine.SendQuit();
+    EXPECT_EQ(commits, 8);
+}
+
 TEST_F(SavesManagerTest, FocusLossPauseAndQuitCommitAfterTheBoot) {
     Boot(/*withAutosave=*/true, 1000);
     Frames(1);
