@@ -37,6 +37,20 @@ std::vector<float> Factors(const Values& rows, const std::string& key) {
     return v;
 }
 
+// One entry per cell of the longest of the three rows; a shorter row holds its last factor.
+std::vector<CycleFactors> FactorList(const Values& rows, const char* hpKey, const char* dmgKey,
+                                     const char* lootKey) {
+    const auto hp = Factors(rows, hpKey);
+    const auto dmg = Factors(rows, dmgKey);
+    const auto loot = Factors(rows, lootKey);
+    std::vector<CycleFactors> list;
+    const size_t n = std::max({hp.size(), dmg.size(), loot.size()});
+    for (size_t i = 0; i < n; ++i)
+        list.push_back({hp[std::min(i, hp.size() - 1)], dmg[std::min(i, dmg.size() - 1)],
+                        loot[std::min(i, loot.size() - 1)]});
+    return list;
+}
+
 }  // namespace
 
 void EconomySO::LoadData(const Vorn::TableMap& allTables) {
@@ -54,19 +68,20 @@ void EconomySO::LoadData(const Vorn::TableMap& allTables) {
     offlineCapSeconds = NonNegative(rows, "offline_cap_hours") * 3600;
     offlineMinSeconds = NonNegative(rows, "offline_min_seconds");
     incomeWindowSeconds = std::max(1.0f, NonNegative(rows, "income_window_seconds"));
-    const auto hp = Factors(rows, "cycle_enemy_hp");
-    const auto dmg = Factors(rows, "cycle_enemy_dmg");
-    const auto loot = Factors(rows, "cycle_loot");
-    cycles.clear();
-    const size_t n = std::max({hp.size(), dmg.size(), loot.size()});
-    for (size_t i = 0; i < n; ++i)
-        cycles.push_back({hp[std::min(i, hp.size() - 1)], dmg[std::min(i, dmg.size() - 1)],
-                          loot[std::min(i, loot.size() - 1)]});
+    cycles = FactorList(rows, "cycle_enemy_hp", "cycle_enemy_dmg", "cycle_loot");
+    worlds = FactorList(rows, "world_enemy_hp", "world_enemy_dmg", "world_loot");
 }
 
 CycleFactors EconomySO::ForCycle(int32_t cycle) const {
     if (cycles.empty()) return {};
     return cycles[size_t(std::clamp(cycle, 0, int32_t(cycles.size()) - 1))];
+}
+
+CycleFactors EconomySO::ForWorld(int32_t cycle, int32_t world) const {
+    CycleFactors f = ForCycle(cycle);
+    if (cycle < 1 || worlds.empty()) return f;
+    const CycleFactors& w = worlds[size_t(std::clamp(world, 0, int32_t(worlds.size()) - 1))];
+    return {f.hp * w.hp, f.dmg * w.dmg, f.loot * w.loot};
 }
 
 }  // namespace game

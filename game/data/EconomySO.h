@@ -30,9 +30,14 @@ public:
     float incomeWindowSeconds = 300;
     // Factors by completed cycles: entry c applies after c cycles; the last one holds after.
     std::vector<CycleFactors> cycles;
+    // From the second cycle on, the cycle's factors times these, by world index: the upgrades
+    // kept make a world early in a cycle easier than its own numbers say.
+    std::vector<CycleFactors> worlds;
 
     void LoadData(const Vorn::TableMap& allTables) override;
     CycleFactors ForCycle(int32_t cycle) const;
+    // The factors of a world in a cycle.
+    CycleFactors ForWorld(int32_t cycle, int32_t world) const;
 };
 
 }  // namespace game

@@ -64,8 +64,8 @@ void StageSpawner::Generate() {
         currentStageIndex = 0;
         Saves::Int[Key_Save::currentStageIndex].Value(0);
     }
-    const int32_t cycle = SavedCycle();
-    if (spawner) spawner->enemyScale = economy ? economy->ForCycle(cycle) : CycleFactors{};
+    if (spawner)
+        spawner->enemyScale = economy ? economy->ForWorld(SavedCycle(), world) : CycleFactors{};
     if (portalImage)
         if (auto* s = At(portals, world)) portalImage->sprite(*s);
     if (fenceImage)

@@ -10,7 +10,7 @@ namespace {
 
 const char* kRows =
     "offline_income_share,0.5\noffline_cap_hours,3\noffline_min_seconds,60\n"
-    "income_window_seconds,300\n";
+    "income_window_seconds,300\nworld_enemy_hp,3,1,0.5\nworld_enemy_dmg,2\nworld_loot,1\n";
 
 EconomySO Load(const std::string& csv) {
     testing_support::Tables t;
@@ -36,6 +36,19 @@ TEST(EconomySOTest, ReadsTheNumbersAndTheFactorsByCycle) {
     EXPECT_FLOAT_EQ(so.ForCycle(2).loot, 2) << "a row ends at its first empty cell";
     EXPECT_FLOAT_EQ(so.ForCycle(50).hp, 3.5f) << "the last cycle's factors hold after it";
     EXPECT_FLOAT_EQ(so.ForCycle(-1).hp, 1);
+
+    struct Case {
+        int cycle, world;
+        float hp, dmg, loot;
+    };
+    for (const Case c : {Case{0, 0, 1, 1, 1}, Case{0, 2, 1, 1, 1}, Case{1, 0, 6, 3, 2},
+                         Case{1, 2, 1, 3, 2}, Case{2, 1, 3.5f, 3, 2}, Case{7, 9, 1.75f, 3, 2}}) {
+        SCOPED_TRACE(testing::Message() << "cycle " << c.cycle << " world " << c.world);
+        const game::CycleFactors f = so.ForWorld(c.cycle, c.world);
+        EXPECT_FLOAT_EQ(f.hp, c.hp) << "the worlds' factors apply from the second cycle on";
+        EXPECT_FLOAT_EQ(f.dmg, c.dmg);
+        EXPECT_FLOAT_EQ(f.loot, c.loot);
+    }
 }
 
 TEST(EconomySOTest, NoTableNumbersMeansNoScaling) {
@@ -45,7 +58,9 @@ TEST(EconomySOTest, NoTableNumbersMeansNoScaling) {
 }
 
 TEST(EconomySOTest, MissingOrBadNumbersFailTheLoad) {
-    const std::string factors = "cycle_enemy_hp,1\ncycle_enemy_dmg,1\ncycle_loot,1\n";
+    const std::string factors =
+        "cycle_enemy_hp,1\ncycle_enemy_dmg,1\ncycle_loot,1\nworld_enemy_hp,1\nworld_enemy_dmg,1\n"
+        "world_loot,1\n";
     struct Case {
         std::string csv;
         bool format;  // a bad value rather than a missing one

@@ -210,6 +210,24 @@ TEST_F(CycleTest, EnemiesTakeTheFactorsOfTheSavedCycleAndTheLastOneHoldsBeyond) 
     }
 }
 
+TEST_F(CycleTest, FromTheSecondCycleOnEachWorldTakesItsOwnShareOfTheFactors) {
+    economy.worlds = {{1, 1, 1}, {1, 1, 1}, {0.5f, 2, 1}};
+    struct Case {
+        int cycle, world;
+        float hp, dmg;
+    };
+    for (const Case c : {Case{0, 2, 25, 5}, Case{1, 2, 25, 15}, Case{1, 0, 50, 7.5f}}) {
+        SCOPED_TRACE(testing::Message() << "cycle " << c.cycle << " world " << c.world);
+        Saves::Int["cycle"].Value(c.cycle);
+        Saves::Int["stage"].Value(c.world);
+        world->Generate();
+        EXPECT_FLOAT_EQ(FirstEnemy()->MaxHP, c.hp);
+        EXPECT_FLOAT_EQ(FirstEnemy()->AttackPower, c.dmg);
+        registry->DestroyAll();
+        Frames(1);
+    }
+}
+
 TEST_F(CycleTest, AClearedCyclesBossPaysItsScaledLoot) {
     Saves::Int["cycle"].Value(1);
     Saves::Int["stage"].Value(2);
