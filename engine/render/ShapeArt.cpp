@@ -305,9 +305,9 @@ void StageWastes(SpriteArt& art) {
     for (Vec2 at : pools) Lava(p, at, {r.Range(0.2f, 0.3f), r.Range(0.12f, 0.18f)});
 }
 
-// --- The orcs' gate: the camp left of the first stage, 3.6 x 4.2, its gate at the left. -----
+// --- The orcs' gate: the camp left of the first stage, 3 x 4.2, its gate at the left. -------
 
-constexpr Vec2 kGateSize{3.6f, 4.2f};
+constexpr Vec2 kGateSize{3.0f, 4.2f};
 
 void Gate(SpriteArt& art, Color top, Color bottom, Color rim, Color stone, Color glow) {
     art.size = kGateSize;
@@ -316,7 +316,7 @@ void Gate(SpriteArt& art, Color top, Color bottom, Color rim, Color stone, Color
     p.RoundRect({0, 0}, kGateSize, 0.18f, Shade(rim, 0.8f), Shade(rim, 0.6f));
     p.RoundRect({0, 0.02f}, kGateSize - Vec2{0.12f, 0.12f}, 0.14f, top, bottom);
     // Trampled earth from the gate towards the field.
-    p.Ellipse({0.2f, -0.05f}, {1.6f, 1.1f}, Hex(0x8a6a3a, 0.45f), Hex(0x8a6a3a, 0.0f), 40);
+    p.Ellipse({0.1f, -0.05f}, {1.3f, 1.1f}, Hex(0x8a6a3a, 0.45f), Hex(0x8a6a3a, 0.0f), 40);
     Scatter r{41};
     for (int i = 0; i < 40; ++i) {
         const Vec2 at{r.Range(-h.x + 0.2f, h.x - 0.2f), r.Range(-h.y + 0.2f, h.y - 0.2f)};
@@ -324,7 +324,7 @@ void Gate(SpriteArt& art, Color top, Color bottom, Color rim, Color stone, Color
                   Shade(bottom, 0.8f), 8);
     }
     // The gate: two towers and a dark glowing arch on the left edge, war banners on top.
-    const float gx = -h.x + 0.5f;
+    const float gx = -h.x + 0.45f;
     p.Ellipse({gx + 0.1f, -0.05f}, {0.55f, 1.5f}, Hex(0x000000, 0.35f), Hex(0x000000, 0), 32);
     for (float y : {-1.1f, 1.1f}) {
         p.RoundRect({gx, y}, {0.55f, 0.7f}, 0.08f, Shade(stone, 1.1f), Shade(stone, 0.75f));

@@ -164,7 +164,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     scroll.giveBackDelay = 3;
     // The orcs' gate: the drawn ground left of the first stage, where the spawner puts them.
     auto& gate = engine.CreateObject("Gate", &root);
-    gate.Position({-1.8f, StageSpawner::kStageHeight});
+    gate.Position({-1.5f, StageSpawner::kStageHeight});
     auto& gateArt = gate.AddComponent<engine::SpriteRenderer>(engine::Sprite{"gate_forest"});
     gateArt.sortingOrder(-10000);
     // The wilds beyond the field's two ends, where a pushed fight may go.
@@ -172,7 +172,9 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     dressing.gate = &gateArt;
     dressing.gates = {"gate_forest", "gate_crypt", "gate_wastes"};
     dressing.wildNames = {"wilds_forest", "wilds_crypt", "wilds_wastes"};
-    for (float x : {-6.1f, -11.1f, 52.5f, 57.5f, 62.5f, 67.5f}) {
+    dressing.camera = &camera;
+    dressing.grounds = {{0.2f, 0.34f, 0.15f, 1}, {0.22f, 0.22f, 0.26f, 1}, {0.3f, 0.13f, 0.09f, 1}};
+    for (float x : {-5.5f, -10.5f, 52.5f, 57.5f, 62.5f, 67.5f}) {
         auto& tile = engine.CreateObject("Wilds", &root);
         tile.Position({x, StageSpawner::kStageHeight});
         auto& art = tile.AddComponent<engine::SpriteRenderer>(engine::Sprite{"wilds_forest"});
@@ -457,7 +459,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     screenLayout.scroll = &scroll;
     screenLayout.bandBottom = 0.6f;
     screenLayout.bandTop = 5.8f;
-    screenLayout.fieldLeft = -13.6f;  // the wilds' ends
+    screenLayout.fieldLeft = -13;  // the wilds' ends
     screenLayout.fieldRight = 70;
     screenLayout.minHalfWidth = 2.0f;
     screenLayout.Apply();

@@ -1,5 +1,6 @@
 #include "game/world/FieldDressing.h"
 
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "vorn/saves/Key_Save.h"
 #include "vorn/saves/Saves.h"
@@ -14,6 +15,7 @@ void FieldDressing::OnFrame() {
     if (size_t(world) < wildNames.size())
         for (engine::SpriteRenderer* w : wilds)
             if (w) w->sprite = engine::Sprite{wildNames[size_t(world)]};
+    if (camera && size_t(world) < grounds.size()) camera->backgroundColor = grounds[size_t(world)];
 }
 
 }  // namespace game

@@ -6,9 +6,12 @@
 
 #include "engine/core/Component.h"
 
+#include "engine/core/Math.h"
+
 namespace engine {
+class Camera;
 class SpriteRenderer;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -21,6 +24,9 @@ public:
     std::vector<engine::SpriteRenderer*> wilds;
     std::vector<std::string> gates;      // by world index
     std::vector<std::string> wildNames;  // by world index
+    // The ground behind everything, seen above and below the stages.
+    engine::Camera* camera = nullptr;
+    std::vector<engine::Color> grounds;  // by world index
 
 protected:
     void OnFrame() override;
