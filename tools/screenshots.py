@@ -17,7 +17,8 @@ import subprocess
 import sys
 import tempfile
 
-# state: (what the picture shows, game options, preferences to start with)
+# state: (what the picture shows, game options, preferences to start with); a state may also
+# name runs to play first on the same data (BEFORE).
 STATES = {
     "first": ("The first screen", ["--seconds", "0.5"], {}),
     "purchase": ("After buying orcs: walkers on their paths", ["--autoplay", "--seconds", "2.2"], {}),
@@ -25,9 +26,12 @@ STATES = {
     "fight": ("The fight, with the world and stage bar", ["--autoplay", "--seconds", "75"], {}),
     "upgrades": ("The upgrade panel", ["--autoplay", "--seconds", "1502", "--open", "upgrades:1500"], {}),
     "boss": ("The boss-defeated window", ["--autoplay", "--seconds", "32", "--open", "boss:30"], {}),
+    "offline": ("Back after two hours: the offline earnings",
+                ["--seconds", "1", "--away", "120"], {}),
     "settings": ("The settings, music off", ["--seconds", "2", "--open", "settings:1"], {"music": 0}),
     "leaderboard": ("The leaderboard", ["--seconds", "2", "--open", "leaderboard:1"], {}),
 }
+BEFORE = {"offline": [["--autoplay", "--seconds", "600"]]}
 LANGUAGES = ["EN", "RU", "TR"]
 SIZES = ["720x1280", "1280x640"]
 # The README's table: each state in English upright and wide, and in one more language,
@@ -50,6 +54,11 @@ def take(binary, out, state, language, size):
     with tempfile.TemporaryDirectory() as data:
         if prefs:
             write_prefs(data, prefs)
+        for before in BEFORE.get(state, []):
+            first = subprocess.run([binary, "--headless", "--seed", "1", "--data-dir", data] +
+                                   before, capture_output=True, text=True)
+            if first.returncode != 0:
+                return target, f"first run: exit {first.returncode}: {first.stderr[-300:]}"
         run = subprocess.run(
             [binary, "--headless", "--seed", "1", "--language", language, "--size", size,
              "--data-dir", data, "--screenshot", target] + options,

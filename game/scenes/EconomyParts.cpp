@@ -7,12 +7,15 @@
 #include "game/economy/OfflineEarnings.h"
 #include "game/scenes/SceneParts.h"
 #include "game/scenes/UiBuild.h"
+#include "game/ui/WindowFit.h"
 
 namespace game {
 namespace {
 
 constexpr engine::Color kGold{1.0f, 0.86f, 0.3f, 1};
 constexpr engine::Color kDark{0.12f, 0.1f, 0.08f, 1};
+constexpr engine::Color kInk{0.24f, 0.14f, 0.06f, 1};   // on the window's cream
+constexpr engine::Color kTitle{0.3f, 0.16f, 0.42f, 1};  // on the window's yellow band
 
 engine::Text& KeyedLabel(GameParts parts, engine::RectTransform& rect, const char* key, int size,
                          engine::Color color) {
@@ -38,14 +41,17 @@ OfflineEarnings& AddOfflineEarnings(engine::Engine& engine, GameParts parts,
     windowRect.SetAnchors({0, 0}, {1, 1});
     windowRect.sizeDelta({0, 0});
     ui::Picture(windowRect, "", {0, 0, 0, 0.6f});  // the game dimmed behind
-    auto& box = ui::Rect(windowObject, "Box", ui::kCentre, {0, 60}, {860, 760});
+    auto& box = ui::Rect(windowObject, "Box", ui::kCentre, {0, 0}, {860, 760});
+    box.Object().AddComponent<WindowFit>();
     ui::Picture(box, "window");
-    KeyedLabel(parts, ui::Rect(box.Object(), "Title", ui::kTop, {0, -150}, {700, 90}),
-               "offline_title", 60, kDark);
-    KeyedLabel(parts, ui::Rect(box.Object(), "Text", ui::kTop, {0, -245}, {700, 70}),
-               "offline_text", 42, kDark);
+    ui::OneLine(KeyedLabel(parts, ui::Rect(box.Object(), "Title", ui::kTop, {0, -175}, {640, 100}),
+                           "offline_title", 60, kTitle),
+                60);
+    ui::OneLine(KeyedLabel(parts, ui::Rect(box.Object(), "Text", ui::kTop, {0, -320}, {700, 70}),
+                           "offline_text", 44, kInk),
+                44);
 
-    auto& amountBox = ui::Rect(box.Object(), "AmountBox", ui::kCentre, {0, 20}, {520, 130});
+    auto& amountBox = ui::Rect(box.Object(), "AmountBox", ui::kCentre, {0, -40}, {520, 130});
     ui::Picture(amountBox, "panel_dark");
     ui::Picture(ui::Rect(amountBox.Object(), "Coin", {0, 0.5f}, {70, 0}, {90, 90}), "coin");
     auto& amount =
@@ -58,14 +64,18 @@ OfflineEarnings& AddOfflineEarnings(engine::Engine& engine, GameParts parts,
     earnings.amountText = &amount;
     if (settings.data) earnings.economy = &settings.data->economy;
 
-    auto& collect = ui::ButtonAt(box.Object(), "OfflineCollect", ui::kBottom, {-200, 130},
-                                 {340, 140}, "button_green", [&earnings] { earnings.Collect(); });
-    KeyedLabel(parts, ui::Rect(collect.Object(), "Label", ui::kCentre, {0, 0}, {320, 120}),
-               "offline_collect", 48, kDark);
-    auto& twice = ui::ButtonAt(box.Object(), "OfflineDouble", ui::kBottom, {200, 130}, {340, 140},
+    auto& collect = ui::ButtonAt(box.Object(), "OfflineCollect", ui::kBottom, {-180, 150},
+                                 {320, 130}, "button_green", [&earnings] { earnings.Collect(); });
+    ui::OneLine(
+        KeyedLabel(parts, ui::Rect(collect.Object(), "Label", ui::kCentre, {0, 4}, {280, 110}),
+                   "offline_collect", 46, kDark),
+        46);
+    auto& twice = ui::ButtonAt(box.Object(), "OfflineDouble", ui::kBottom, {180, 150}, {320, 130},
                                "button_green", [&earnings] { earnings.CollectDouble(); });
-    KeyedLabel(parts, ui::Rect(twice.Object(), "Label", ui::kCentre, {0, 0}, {320, 120}),
-               "offline_double", 44, kDark);
+    ui::OneLine(
+        KeyedLabel(parts, ui::Rect(twice.Object(), "Label", ui::kCentre, {0, 4}, {280, 110}),
+                   "offline_double", 42, kDark),
+        42);
 
     windowObject.SetActive(false);  // shown by the earnings when something waits
     return earnings;

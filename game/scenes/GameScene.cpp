@@ -24,7 +24,6 @@
 #include "game/scenes/UiBuild.h"
 #include "game/settings/GameSounds.h"
 #include "game/stats/RunStats.h"
-#include "game/ui/FitText.h"
 #include "game/ui/WindowFit.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/upgrades/ParametersContext.h"
@@ -85,14 +84,6 @@ engine::Template WalkerTemplate() {
             }};
 }
 
-// A one-line label that shrinks to its rect's width.
-void FitLine(engine::Text& label, int font) {
-    label.wrap(false);
-    auto& fit = label.Object().AddComponent<FitText>();
-    fit.text = &label;
-    fit.maxFontSize = font;
-}
-
 // A label left-aligned in a rect of the row.
 engine::Text& RowLabel(engine::SceneObject& row, const char* name, Vec2 at, Vec2 size, int font,
                        engine::Color color) {
@@ -102,7 +93,7 @@ engine::Text& RowLabel(engine::SceneObject& row, const char* name, Vec2 at, Vec2
     label.color(color);
     label.alignment(engine::Text::HorizontalAlignment::Left,
                     engine::Text::VerticalAlignment::Middle);
-    FitLine(label, font);
+    ui::OneLine(label, font);
     return label;
 }
 
@@ -400,7 +391,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
         {&title.Object().AddComponent<engine::Text>("Boss defeated!"), "boss_defeated_title"});
     texts->back().first->fontSize(70);
     texts->back().first->color(kTitle);
-    FitLine(*texts->back().first, 70);
+    ui::OneLine(*texts->back().first, 70);
     auto& body = ui::Rect(box.Object(), "Text", ui::kCentre, {0, -20}, {720, 220});
     texts->push_back(
         {&body.Object().AddComponent<engine::Text>("The world is cleared!"), "boss_defeated_text"});
@@ -434,7 +425,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     texts->push_back({&nextLabel.Object().AddComponent<engine::Text>("Next world"), "next_world"});
     texts->back().first->fontSize(48);
     texts->back().first->color(kDark);
-    FitLine(*texts->back().first, 48);
+    ui::OneLine(*texts->back().first, 48);
     windowObject.SetActive(false);
 
     if (settings.data) {

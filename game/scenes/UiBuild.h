@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/FitText.h"
 
 namespace game::ui {
 
@@ -56,6 +57,16 @@ inline engine::Text& Label(engine::SceneObject& parent, const std::string& name,
     auto& label = r.Object().AddComponent<engine::Text>(text);
     label.fontSize(size);
     label.color(color);
+    return label;
+}
+
+// Keeps a label on one line, its font shrinking from `size` to fit its rect's width.
+inline engine::Text& OneLine(engine::Text& label, int size) {
+    label.wrap(false);
+    label.fontSize(size);
+    auto& fit = label.Object().AddComponent<FitText>();
+    fit.text = &label;
+    fit.maxFontSize = size;
     return label;
 }
 
