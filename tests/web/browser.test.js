@@ -315,16 +315,18 @@ test('from portrait to landscape the canvas fills the page, sharp and undistorte
         ['landscape', {width: 1000, height: 500, deviceScaleFactor: 2}],  // 2:1
         ['landscape-dpr1', {width: 1280, height: 720, deviceScaleFactor: 1}],
     ];
-    let bought = 0;
-    for (const [name, viewport] of shapes) {
+    const resize = async (viewport) => {
         await game.page.setViewport(viewport);
         await game.waitFor((w, h, d) => {
             const c = document.getElementById('canvas');
             return c.clientWidth === w && c.clientHeight === h && c.width === w * d && c.height === h * d;
         }, 5000, viewport.width, viewport.height, viewport.deviceScaleFactor);
+        await game.frames(5);
+    };
+    for (const [name, viewport] of shapes) {
+        await resize(viewport);
         assert.equal(await game.eval(() => document.scrollingElement.scrollHeight <= innerHeight &&
                                               document.scrollingElement.scrollWidth <= innerWidth), true);
-        await game.frames(5);
         const img = await game.screenshot('11-' + name);
         // The whole play area is on the page, and the portal's opening is drawn round where
         // the game says it is.
@@ -337,7 +339,12 @@ test('from portrait to landscape the canvas fills the page, sharp and undistorte
         const across = Math.max(disc.width, disc.height) / l.dpr / Math.min(at.playWidth, at.playHeight);
         assert.ok(across > 0.05 && across < 0.5, `${name}: the portal is ${across} of the play area across`);
         assert.ok(Math.abs(disc.width / disc.height - 1) < 0.1, `${name}: the portal is ${disc.width} x ${disc.height}`);
-        // A click where the game's layout puts the button still buys.
+    }
+    // A click where the game says the button is buys, at each shape. (After the pictures: the
+    // bought orcs walk up to the portal.)
+    let bought = 0;
+    for (const [, viewport] of shapes) {
+        await resize(viewport);
         await buy(game, BUY_WARRIOR);
         bought++;
         await waitForSave(game, (s) => s.orc_warrior === bought);

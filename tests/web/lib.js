@@ -320,34 +320,23 @@ function colourCount(img, region) {
     return seen.size;
 }
 
-// The bounding box of the dark patch around (x, y): the closed portal's opening, a disc.
+// How far the dark patch around (x, y) reaches along its row and its column (the closed
+// portal's opening, a disc inside a lighter ring); null when (x, y) is not dark.
 function darkPatch(img, x, y, limit = 200) {
     const dark = (px, py) => {
+        if (px < 0 || py < 0 || px >= img.width || py >= img.height) return false;
         const i = (py * img.width + px) * 4;
         return img.pixels[i] + img.pixels[i + 1] + img.pixels[i + 2] < limit;
     };
     x = Math.round(x);
     y = Math.round(y);
     if (!dark(x, y)) return null;
-    const seen = new Uint8Array(img.width * img.height);
-    const stack = [[x, y]];
-    const box = {x0: x, x1: x, y0: y, y1: y, count: 0};
-    while (stack.length) {
-        const [px, py] = stack.pop();
-        if (px < 0 || py < 0 || px >= img.width || py >= img.height) continue;
-        const k = py * img.width + px;
-        if (seen[k] || !dark(px, py)) continue;
-        seen[k] = 1;
-        box.count++;
-        box.x0 = Math.min(box.x0, px);
-        box.x1 = Math.max(box.x1, px);
-        box.y0 = Math.min(box.y0, py);
-        box.y1 = Math.max(box.y1, py);
-        stack.push([px + 1, py], [px - 1, py], [px, py + 1], [px, py - 1]);
-    }
-    box.width = box.x1 - box.x0 + 1;
-    box.height = box.y1 - box.y0 + 1;
-    return box;
+    const reach = (dx, dy) => {
+        let n = 0;
+        while (dark(x + (n + 1) * dx, y + (n + 1) * dy)) n++;
+        return n;
+    };
+    return {width: reach(-1, 0) + reach(1, 0) + 1, height: reach(0, -1) + reach(0, 1) + 1};
 }
 
 async function startSession(siteDir) {
