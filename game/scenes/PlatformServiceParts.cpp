@@ -179,7 +179,19 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
     }
 
     // One button per ad kind, in test versions.
-    auto& adsWindow = ui::Rect(canvas, "AdsTestWindow", ui::kTopLeft, {170, -420}, {300, 300});
+    // The developer tools stay folded away behind their button until a developer opens them, so
+    // they cover nothing of the game at any screen shape.
+    auto& tools = ui::Fill(canvas, "DeveloperTools");
+    tools.Object().SetActive(false);
+    engine::Handle<engine::SceneObject> toolsHandle(&tools.Object());
+    auto& toolsButton = CaptionButton(canvas, "DeveloperToolsButton", ui::kTopRight, {-90, -720},
+                                      {150, 80}, "Dev", "test_tools", parts);
+    toolsButton.onClick.Add(&toolsButton, "toggle", [toolsHandle] {
+        if (auto* t = toolsHandle.Get()) t->SetActive(!t->ActiveSelf());
+    });
+    toolsButton.Object().AddComponent<Vorn::TestObjest>();
+    auto& adsWindow =
+        ui::Rect(tools.Object(), "AdsTestWindow", ui::kTopLeft, {170, -420}, {300, 300});
     auto& adsTest = adsWindow.Object().AddComponent<Vorn::AdsTestWindow>();
     adsTest._interstitialButton =
         &CaptionButton(adsWindow.Object(), "InterstitialButton", ui::kTop, {0, -70}, {280, 110},
@@ -276,7 +288,8 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
     if (!settings.testVersion) return;
 
     // The developer panel: cheats and test widgets, in test versions only.
-    auto& panel = ui::Rect(canvas, "DeveloperPanel", ui::kTopLeft, {170, -1000}, {300, 820});
+    auto& panel =
+        ui::Rect(tools.Object(), "DeveloperPanel", ui::kTopLeft, {170, -1000}, {300, 820});
     auto& list = panel.Object().AddComponent<engine::VerticalLayoutGroup>();
     list.spacing = 8;
     list.childControlWidth = true;

@@ -94,3 +94,23 @@ TEST_F(GameSceneArtTest, EveryWindowDimsTheGameBehindIt) {
         EXPECT_TRUE(Dims(window)) << window;
     }
 }
+
+TEST_F(GameSceneArtTest, DeveloperToolsUnfoldOnlyInATestVersionAndOnlyWhenAsked) {
+    Play(true);
+    auto* tools = engine.Find("DeveloperTools");
+    ASSERT_NE(tools, nullptr);
+    EXPECT_FALSE(tools->ActiveSelf()) << "folded at start: nothing over the game";
+    EXPECT_TRUE(engine.Find("DeveloperToolsButton")->ActiveInHierarchy());
+    Press("DeveloperToolsButton");
+    EXPECT_TRUE(tools->ActiveSelf());
+    EXPECT_TRUE(engine.Find("DeleteSavesButton")->ActiveInHierarchy());
+    EXPECT_TRUE(engine.Find("AdsTestWindow")->ActiveInHierarchy());
+    Press("DeveloperToolsButton");
+    EXPECT_FALSE(tools->ActiveSelf());
+}
+
+TEST_F(GameSceneArtTest, OutsideATestVersionThereIsNoDeveloperToolsButton) {
+    Play(false);
+    EXPECT_FALSE(engine.Find("DeveloperToolsButton")->ActiveInHierarchy());
+    EXPECT_EQ(engine.Find("DeleteSavesButton"), nullptr);
+}
