@@ -134,6 +134,7 @@
         const pendingRequests = [];  // requests that need the SDK, kept until it is ready
 
         function attachSdk(sdk) {
+            if (ysdk) return;  // the SDK reports ready once
             ysdk = sdk;
             let lang = '';
             callSdk('environment.i18n.lang', function () {
