@@ -74,17 +74,17 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
     }
     w->backend_ = std::make_unique<SdlRenderBackend>(n.renderer);
     w->UpdatePlayArea();
-    x11::Install(nullptr);
+    x11::Install(n.window, nullptr);
     return w;
 }
 
 void SdlWindow::OnDisplayLost(std::function<int()> quit) {
-    x11::Install(std::move(quit));
+    x11::Install(native_->window, std::move(quit));
 }
 
 SdlWindow::~SdlWindow() {
-    x11::Install(nullptr);  // the quit it was given may not outlive the window
-    backend_.reset();       // its texture belongs to the renderer
+    x11::Install(native_ ? native_->window : nullptr, nullptr);  // the quit may not outlive it
+    backend_.reset();  // its texture belongs to the renderer
     // A window already destroyed on the X server is left alone: destroying it again fails
     // after SDL has put back Xlib's own handler, which ends the process before its last save.
     if (native_ && !x11::WindowLost()) {
