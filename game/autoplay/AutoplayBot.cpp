@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/world/BattleFront.h"
 #include "game/world/Stage.h"
 #include "game/world/StageSpawner.h"
 #include "vorn/saves/Key_Save.h"
@@ -177,10 +178,10 @@ void AutoplayBot::FollowTheFight() {
     auto& pointer = engine::PointerInput::Of(GetEngine());
     const float y = float(engine::Screen::height()) * 0.2f;  // the battle, above the interface
     if (dragStep_ == 0) {
-        const float target =
-            world->currentStages[size_t(world->currentStageIndex)]->Object().Position().x -
-            1.0f;  // the front a third of the way across
-        const float dx = target - camera->Object().Position().x;
+        // Where the view goes by itself: the bot drags only when it is elsewhere.
+        const auto front = BattleFrontX();
+        if (!front) return;
+        const float dx = *front - camera->Object().Position().x;
         if (std::abs(dx) < 1.0f) return;
         // Dragging left by a fraction of the screen moves the view right by ten times that.
         const float fraction = std::clamp(dx / 10.0f, -0.4f, 0.4f);

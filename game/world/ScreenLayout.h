@@ -31,7 +31,7 @@ public:
     static constexpr float kTopBar = 130;
     // Upright: the least field height, and the widest field before the base grows instead.
     static constexpr float kFieldMinHeight = 700;
-    static constexpr float kFieldMaxAspect = 1.0f;
+    static constexpr float kFieldMaxAspect = 0.8f;
     // Wide: the base column's largest share of the screen's width, and the ground it keeps
     // above the base's least height.
     static constexpr float kColumnShare = 0.45f;
