@@ -19,7 +19,6 @@ namespace engine::x11 {
 namespace {
 
 bool windowLost = false;
-unsigned long gameWindow = 0;  // its X id; 0 when unknown
 
 std::function<int()>& ConnectionLost() {
     static std::function<int()> hook;
@@ -27,6 +26,8 @@ std::function<int()>& ConnectionLost() {
 }
 
 #ifdef PH_X11_GUARD
+unsigned long gameWindow = 0;  // its X id; 0 when unknown
+
 int OnError(Display*, XErrorEvent* error) {
     const bool aboutTheWindow = gameWindow == 0 || error->resourceid == gameWindow;
     if ((error->error_code == BadWindow || error->error_code == BadDrawable) && aboutTheWindow) {
