@@ -204,7 +204,7 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
     // The leaderboard, opened by its button: a title on the window's band, the player's own
     // row under it, then one row per entry.
     auto& board = Overlay(canvas, "LeaderboardWindow", 30);
-    auto& boxRect = ui::Rect(board, "LeaderboardBox", ui::kCentre, {0, 0}, {900, 1240});
+    auto& boxRect = ui::Rect(board, "LeaderboardBox", ui::kCentre, {0, 0}, {900, 1040});
     boxRect.Object().AddComponent<WindowFit>();
     ui::Picture(boxRect, "window");
     auto& boardTitle = ui::Label(
@@ -213,7 +213,7 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
     Localize(boardTitle, "leaderboard_title", parts);
     auto rowParts = [](engine::SceneObject& row) {
         auto& r = engine::RectTransform::Of(row);
-        r.SetSize({820, 110});
+        r.SetSize({700, 110});
         ui::Picture(r, "panel_row").raycastTarget(false);
         auto& entry = row.AddComponent<Vorn::LeaderboardEntryRow>();
         auto label = [&](const char* name, engine::Vec2 anchor, engine::Vec2 at,
@@ -224,18 +224,19 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
             l.wrap(false);
             return &l;
         };
-        entry._rank = label("EntryRank", {0, 0.5f}, {60, 0}, {90, 90});
+        entry._rank = label("EntryRank", {0, 0.5f}, {50, 0}, {80, 90});
         entry._avatar =
-            &ui::Picture(ui::Rect(row, "EntryAvatar", {0, 0.5f}, {160, 0}, {86, 86}), "");
-        entry._playerName = label("EntryName", {0, 0.5f}, {400, 0}, {360, 90});
+            &ui::Picture(ui::Rect(row, "EntryAvatar", {0, 0.5f}, {140, 0}, {86, 86}), "");
+        entry._playerName = label("EntryName", {0, 0.5f}, {360, 0}, {320, 90});
+        ui::OneLine(*entry._playerName.Get(), 42);
         entry._playerName.Get()->alignment(engine::Text::HorizontalAlignment::Left,
                                            engine::Text::VerticalAlignment::Middle);
-        entry._score = label("EntryScore", {1, 0.5f}, {-110, 0}, {200, 90});
+        entry._score = label("EntryScore", {1, 0.5f}, {-100, 0}, {170, 90});
         entry._score.Get()->alignment(engine::Text::HorizontalAlignment::Right,
                                       engine::Text::VerticalAlignment::Middle);
         return &entry;
     };
-    auto& playerRow = ui::Rect(boxRect.Object(), "PlayerEntryRow", ui::kTop, {0, -430}, {820, 110});
+    auto& playerRow = ui::Rect(boxRect.Object(), "PlayerEntryRow", ui::kTop, {0, -430}, {700, 110});
     auto* playerEntry = rowParts(playerRow.Object());
     // The player's row is always "You", in the player's language, whatever name the service has.
     if (auto* name = playerEntry->_playerName.Get()) {
@@ -243,7 +244,7 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
         name->color(kTitle);
         Localize(*name, "leaderboard_you", parts);
     }
-    auto& rows = ui::Rect(boxRect.Object(), "LeaderboardEntries", ui::kTop, {0, -860}, {820, 700});
+    auto& rows = ui::Rect(boxRect.Object(), "LeaderboardEntries", ui::kTop, {0, -720}, {700, 420});
     auto& rowsLayout = rows.Object().AddComponent<engine::VerticalLayoutGroup>();
     rowsLayout.spacing = 12;
     auto& window = board.AddComponent<Vorn::LeaderboardWindow>();
