@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -12,6 +15,34 @@
 namespace engine {
 
 class Scene;
+
+// dynamic_cast<T*>(c), quicker on the common answers: a component of exactly the class asked
+// for, and one of a class already seen not to be a T (the library's cast compares class names
+// along the hierarchy, and lookups that miss, like a parent asked for a canvas it lacks, are
+// most of them). Main thread only, as components are.
+template <typename T>
+T* ComponentCast(Component* c) {
+    const std::type_info* type = &typeid(*c);
+    if constexpr (std::is_base_of_v<Component, T>)
+        if (type == &typeid(T)) return static_cast<T*>(c);
+    // Classes seen so far, by the address of their type information: whether each is a T.
+    struct Seen {
+        const std::type_info* type = nullptr;
+        bool isT = false;
+    };
+    constexpr size_t kSlots = 128;
+    static Seen seen[kSlots];
+    size_t i = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
+    for (size_t probes = 0; probes < kSlots; ++probes, i = (i + 1) % kSlots) {
+        if (seen[i].type == type) return seen[i].isT ? dynamic_cast<T*>(c) : nullptr;
+        if (!seen[i].type) {
+            T* t = dynamic_cast<T*>(c);
+            seen[i] = {type, t != nullptr};
+            return t;
+        }
+    }
+    return dynamic_cast<T*>(c);  // more classes than slots: no memory of this one
+}
 
 // A node of a scene: name, active flag, parent and children, a 2D transform and components.
 // Objects are owned by their parent, or by their scene when they are roots.
@@ -64,14 +95,14 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying_) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying_) out.push_back(t);
         return out;
     }
     template <typename T>

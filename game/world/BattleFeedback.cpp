@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -184,10 +185,13 @@ void BattleFeedback::OnFrame() {
         n.text->color({kNumber.r, kNumber.g, kNumber.b, a});
         n.shadow->color({kShadow.r, kShadow.g, kShadow.b, a});
     }
-    const engine::Vec2 to =
-        coinTarget ? overlay->ScreenToCanvas(coinTarget->ScreenRect().center()) : engine::Vec2{};
+    // Where the money counter is, asked only while a coin flies (it walks the interface).
+    std::optional<engine::Vec2> to;
     for (Coin& c : coins_) {
         if (c.age < 0) continue;
+        if (!to)
+            to = coinTarget ? overlay->ScreenToCanvas(coinTarget->ScreenRect().center())
+                            : engine::Vec2{};
         c.age += dt;
         const float t = c.age / coinFlight;
         if (t >= 1) {
@@ -198,7 +202,7 @@ void BattleFeedback::OnFrame() {
         // Up first, then quickly to the money: a short hop and a fast fall into the counter.
         const float e = t * t;
         const engine::Vec2 p =
-            c.from + (to - c.from) * e + engine::Vec2{0, 140 * std::sin(t * 3.14159f)};
+            c.from + (*to - c.from) * e + engine::Vec2{0, 140 * std::sin(t * 3.14159f)};
         c.rect->anchoredPosition(p);
         const float k = 1 - 0.35f * t;
         c.rect->Object().LocalScale({k, k});
