@@ -1,4 +1,5 @@
-// The texts of the upgrade rows, with the shipped tables and translations.
+// The texts of the upgrade rows: the shipped rows and translations, over parameters of the
+// test's own (so retuning the shipped numbers changes no expectation here).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,12 +9,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameData.h"
+#include "game/data/GlobalParameters.h"
 #include "game/economy/BuyFeedback.h"
 #include "game/economy/MoneyController.h"
 #include "game/economy/WaveManager.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/upgrades/UpgradePanel.h"
 #include "game/upgrades/UpgradesContext.h"
+#include "support/Tables.h"
 #include "support/VornFixture.h"
 #include "vorn/localization/Localization.h"
 #include "vorn/saves/SaveCreator.h"
@@ -30,11 +33,18 @@ class UpgradeRowTest : public testing_support::VornFixture {
 protected:
     UpgradeRowTest() {
         data.LoadFromDirectory(engine::AssetsDirectory() / "tables");
+        testing_support::Tables t;
+        t.Add("Parameters",
+              "level,damage,price,hp,price,speed,price,spawnRate,price,lootAdded,price\n"
+              "0,0,100,0,120,0,150,0,250,0,200\n"
+              "1,2,200,10,240,0.08,300,1.5,500,1,400\n"
+              "2,5,300,25,360,0.2,450,1.4,750,3,600");
+        parameters.LoadData(t.Map());
         Saves::Data::Load("");
-        Vorn::SaveCreator::Create(nullptr, &data.globalParameters);
+        Vorn::SaveCreator::Create(nullptr, &parameters);
         auto& root = Make("Game");
         context = &root.AddComponent<game::GlobalParametersContext>();
-        context->so = &data.globalParameters;
+        context->so = &parameters;
         context->Initialize();
         money = &root.AddComponent<game::MoneyController>();
         money->Initialize();
@@ -83,6 +93,7 @@ protected:
     }
 
     game::GameData data;
+    game::GlobalParameters parameters;
     Vorn::Sprites_LocalizedData sprites;
     Vorn::TokenData tokens;
     game::GlobalParametersContext* context = nullptr;
@@ -101,9 +112,9 @@ TEST_F(UpgradeRowTest, NameAndDescriptionFollowTheLanguage) {
         const char* level;
     };
     auto& row = Row("damage");
-    for (const Case& c : {Case{Language::RU, "Урон", "Орки бьют сильнее", "Ур. 0/15"},
-                          Case{Language::EN, "Damage", "Orcs hit harder", "Lv. 0/15"},
-                          Case{Language::TR, "Hasar", "Orklar daha sert vurur", "Sv. 0/15"}}) {
+    for (const Case& c : {Case{Language::RU, "Урон", "Орки бьют сильнее", "Ур. 0/2"},
+                          Case{Language::EN, "Damage", "Orcs hit harder", "Lv. 0/2"},
+                          Case{Language::TR, "Hasar", "Orklar daha sert vurur", "Sv. 0/2"}}) {
         Localization::SetLanguage(c.language);
         EXPECT_EQ(row.nameText->text(), c.name);
         EXPECT_EQ(row.descriptionText->text(), c.description);
@@ -127,11 +138,12 @@ TEST_F(UpgradeRowTest, LevelAndEffectFollowEachPurchaseUpToMax) {
     auto& row = Row("damage");
     EXPECT_EQ(row.effectText->text(), "+0 → +2 damage per hit");
     Buy(row, 1);
-    EXPECT_EQ(row.levelText->text(), "Lv. 1/15");
-    EXPECT_EQ(row.effectText->text(), "+2 → +4 damage per hit");
-    Buy(row, 14);
+    EXPECT_EQ(row.levelText->text(), "Lv. 1/2");
+    EXPECT_EQ(row.effectText->text(), "+2 → +5 damage per hit");
+    EXPECT_EQ(row.upgradeButton->priceText->text(), "200");
+    Buy(row, 1);
     EXPECT_EQ(row.levelText->text(), "MAX");
-    EXPECT_EQ(row.effectText->text(), "+70 damage per hit") << "the last level's own value";
+    EXPECT_EQ(row.effectText->text(), "+5 damage per hit") << "the last level's own value";
     EXPECT_EQ(row.upgradeButton->priceText->text(), "MAX");
     Frames(1);
     EXPECT_EQ(look->shown(), game::BuyFeedback::State::Done);
@@ -155,7 +167,7 @@ TEST_F(UpgradeRowTest, WaveRateShowsTheIntervalItShortens) {
 
 TEST_F(UpgradeRowTest, APriceThatCannotBePaidLooksSoAndShakesTheButton) {
     auto& row = Row("hp");
-    Saves::Int["money"].Value(119);
+    Saves::Int["money"].Value(119);  // the first level costs 120
     look->UpdateLook();
     EXPECT_EQ(look->image->sprite().name, "button_locked");
     EXPECT_EQ(look->priceText->color(), look->unaffordablePriceColor);
