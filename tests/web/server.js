@@ -35,7 +35,14 @@ function gzipped(file, body) {
 function serve(root, ports) {
     root = path.resolve(root);
     let sent = 0;
+    // Answered only by this server: another one on the same address and port (a second test
+    // run on the machine) is told apart by it.
+    const token = '/.server-' + process.pid + '-' + Math.random().toString(36).slice(2);
     const server = http.createServer((req, res) => {
+        if (req.url === token) {
+            res.writeHead(200, {'content-type': 'text/plain'}).end(token);
+            return;
+        }
         let rel;
         try {
             rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -82,11 +89,29 @@ function serve(root, ports) {
             server.once('error', (e) => (e.code === 'EADDRINUSE' ? tryNext() : reject(e)));
             server.listen(port, '127.0.0.1', () => {
                 server.removeAllListeners('error');
-                resolve({server, port, url: `http://127.0.0.1:${port}/`, bytesSent: () => sent,
-                         resetBytes: () => (sent = 0)});
+                isOurs(port, token).then((ours) => {
+                    if (!ours) {
+                        server.close(() => tryNext());
+                        return;
+                    }
+                    resolve({server, port, url: `http://127.0.0.1:${port}/`, bytesSent: () => sent,
+                             resetBytes: () => (sent = 0)});
+                });
             });
         };
         tryNext();
+    });
+}
+
+function isOurs(port, token) {
+    return new Promise((resolve) => {
+        const req = http.get({host: '127.0.0.1', port, path: token, timeout: 2000}, (res) => {
+            let body = '';
+            res.on('data', (d) => (body += d));
+            res.on('end', () => resolve(body === token));
+        });
+        req.on('timeout', () => req.destroy());
+        req.on('error', () => resolve(false));
     });
 }
 
