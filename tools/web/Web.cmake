@@ -5,25 +5,31 @@
 set(PH_WEB ON)
 set(PH_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-# The wasm libraries: the folder given, else the script builds (or reuses) its cached copy.
-set(PH_WASM_DEPS "" CACHE PATH "Prefix of the wasm builds of SDL2, SDL2_mixer, Box2D, GoogleTest, benchmark")
-if(NOT PH_WASM_DEPS OR NOT EXISTS "${PH_WASM_DEPS}/.complete")
-    message(STATUS "Web build: preparing the wasm libraries (the first time builds them, minutes)")
+# The wasm libraries: the folder given, else the script's cached copy for the current package
+# versions and options (built the first time, minutes; asked again at every configure, so a
+# changed option or package is never mixed with an old build).
+set(PH_WASM_DEPS_PREFIX "" CACHE PATH
+    "Prefix of the wasm builds of SDL2, SDL2_mixer, Box2D, GoogleTest, benchmark (empty: tools/web/build_wasm_deps.sh)")
+if(PH_WASM_DEPS_PREFIX)
+    set(PH_WASM_DEPS_DIR ${PH_WASM_DEPS_PREFIX})
+else()
     execute_process(COMMAND ${PH_WEB_DIR}/build_wasm_deps.sh
                     OUTPUT_VARIABLE deps_out RESULT_VARIABLE deps_rc)
     if(NOT deps_rc EQUAL 0)
         message(FATAL_ERROR "tools/web/build_wasm_deps.sh failed")
     endif()
     string(STRIP "${deps_out}" deps_out)
-    string(REGEX REPLACE ".*\n" "" deps_out "${deps_out}")
-    set(PH_WASM_DEPS "${deps_out}" CACHE PATH "" FORCE)
+    string(REGEX REPLACE ".*\n" "" PH_WASM_DEPS_DIR "${deps_out}")
 endif()
-message(STATUS "Web build: wasm libraries in ${PH_WASM_DEPS}")
-list(APPEND CMAKE_FIND_ROOT_PATH ${PH_WASM_DEPS})
-list(APPEND CMAKE_PREFIX_PATH ${PH_WASM_DEPS})
+if(NOT EXISTS "${PH_WASM_DEPS_DIR}/.complete")
+    message(FATAL_ERROR "No complete wasm libraries in '${PH_WASM_DEPS_DIR}'")
+endif()
+message(STATUS "Web build: wasm libraries in ${PH_WASM_DEPS_DIR}")
+list(APPEND CMAKE_FIND_ROOT_PATH ${PH_WASM_DEPS_DIR})
+list(APPEND CMAKE_PREFIX_PATH ${PH_WASM_DEPS_DIR})
 # emscripten's sysroot carries SDL2 files of its own that would fetch SDL from the network.
 foreach(pkg SDL2 SDL2_mixer box2d GTest benchmark)
-    set(${pkg}_DIR ${PH_WASM_DEPS}/lib/cmake/${pkg} CACHE PATH "" FORCE)
+    set(${pkg}_DIR ${PH_WASM_DEPS_DIR}/lib/cmake/${pkg} CACHE PATH "" FORCE)
 endforeach()
 
 # Every object throws and catches in wasm itself (the default would abort the page on a throw).

@@ -18,6 +18,9 @@ SRC_LIST=/etc/apt/sources.list.d/portal-horde-src.sources
 
 # One flag set for every library: the game throws and catches C++ exceptions in wasm.
 COMMON_FLAGS="-O2 -fwasm-exceptions"
+# SDL without its software renderer, surface blitters, RLE and YUV code (SDL_LEAN_AND_MEAN):
+# the game draws through WebGL, and those are a quarter of the download.
+SDL2_FLAGS="-DSDL_LEAN_AND_MEAN=1"
 SDL2_OPTIONS="-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
  -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF"
 MIXER_OPTIONS="-DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF
@@ -66,7 +69,7 @@ source_version() {
 compute_key() {
     local text="emcc=$(emcc --version 2>/dev/null | head -1)"
     for p in "${SOURCES[@]}"; do text+=" $p=$(source_version "$p")"; done
-    text+=" flags=$COMMON_FLAGS sdl=$SDL2_OPTIONS mixer=$MIXER_OPTIONS box2d=$BOX2D_OPTIONS"
+    text+=" flags=$COMMON_FLAGS sdl=$SDL2_FLAGS $SDL2_OPTIONS mixer=$MIXER_OPTIONS box2d=$BOX2D_OPTIONS"
     text+=" gtest=$GTEST_OPTIONS bench=$BENCH_OPTIONS script=3"
     echo "$text" | sha256sum | cut -c1-16
 }
@@ -82,14 +85,15 @@ fetch_source() {
 }
 
 build_one() {
-    local name=$1 src=$2 prefix=$3
+    local name=$1 src=$2 prefix=$3 flags=$COMMON_FLAGS
     shift 3
+    [ "$name" = SDL2 ] && flags="$COMMON_FLAGS $SDL2_FLAGS"
     log "building $name"
     # shellcheck disable=SC2068
     emcmake cmake -S "$src" -B "$src/build-wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
         -DCMAKE_FIND_ROOT_PATH="$prefix" \
-        -DCMAKE_C_FLAGS="$COMMON_FLAGS" -DCMAKE_CXX_FLAGS="$COMMON_FLAGS" $@ \
+        -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" $@ \
         >"$src/configure.log" 2>&1 || { tail -30 "$src/configure.log" >&2; exit 1; }
     cmake --build "$src/build-wasm" -j "${PH_JOBS:-4}" >"$src/build.log" 2>&1 ||
         { tail -30 "$src/build.log" >&2; exit 1; }

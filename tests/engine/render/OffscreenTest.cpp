@@ -32,6 +32,12 @@ protected:
         Camera::main(nullptr);
         Screen::SetSize(savedW_, savedH_);
     }
+    void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        GTEST_SKIP() << "the web build's SDL has no software renderer: it draws through WebGL "
+                        "(the browser tests look at its frames)";
+#endif
+    }
     // A rect by its top-left corner and size in screen pixels.
     RectTransform& PixelRect(const std::string& name, int x, int y, int w, int h) {
         auto& r = RectTransform::Of(Make(name, canvasRoot));
