@@ -45,7 +45,7 @@ Unit* UnitSpawner::SpawnEnemy(engine::Vec2 position, const std::string& key) {
     Unit* unit = object.GetComponent<Unit>();
     BattleManager::Instance()->RegisterUnit(unit, false);
     UnitData scaled = *data;
-    scaled.hp *= enemyScale.hp;
+    scaled.hp *= IsBossKey(data->key) ? 1 + (enemyScale.hp - 1) * bossHpShare : enemyScale.hp;
     scaled.dmg *= enemyScale.dmg;
     scaled.loot = int32_t(std::clamp(std::round(double(scaled.loot) * enemyScale.loot), -2e9, 2e9));
     unit->Initialize(scaled);

@@ -27,8 +27,10 @@ public:
     engine::Template bossTemplate;
     engine::Vec2 X{-2.4f, 0};
     engine::Vec2 Y{2, 4.5f};
-    // How much tougher and richer than their statistics the enemies made from now on are.
+    // How much tougher and richer than their statistics the enemies made from now on are; a
+    // boss takes bossHpShare of the hit points the factor adds.
     CycleFactors enemyScale;
+    float bossHpShare = 1;
 
     // Creates one orc left of the first stage and sets it chasing.
     Unit* SpawnUnit(const UnitData& data);

@@ -70,6 +70,7 @@ void EconomySO::LoadData(const Vorn::TableMap& allTables) {
     incomeWindowSeconds = std::max(1.0f, NonNegative(rows, "income_window_seconds"));
     cycles = FactorList(rows, "cycle_enemy_hp", "cycle_enemy_dmg", "cycle_loot");
     worlds = FactorList(rows, "world_enemy_hp", "world_enemy_dmg", "world_loot");
+    bossHpShare = NonNegative(rows, "boss_hp_share");
 }
 
 CycleFactors EconomySO::ForCycle(int32_t cycle) const {

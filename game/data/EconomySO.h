@@ -33,6 +33,9 @@ public:
     // From the second cycle on, the cycle's factors times these, by world index: the upgrades
     // kept make a world early in a cycle easier than its own numbers say.
     std::vector<CycleFactors> worlds;
+    // A boss takes this share of the hit points a factor adds: one boss stands against the
+    // whole horde, so its fight grows faster with its hit points than a crowd's does.
+    float bossHpShare = 1;
 
     void LoadData(const Vorn::TableMap& allTables) override;
     CycleFactors ForCycle(int32_t cycle) const;

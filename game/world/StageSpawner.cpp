@@ -64,8 +64,10 @@ void StageSpawner::Generate() {
         currentStageIndex = 0;
         Saves::Int[Key_Save::currentStageIndex].Value(0);
     }
-    if (spawner)
+    if (spawner) {
         spawner->enemyScale = economy ? economy->ForWorld(SavedCycle(), world) : CycleFactors{};
+        spawner->bossHpShare = economy ? economy->bossHpShare : 1;
+    }
     if (portalImage)
         if (auto* s = At(portals, world)) portalImage->sprite(*s);
     if (fenceImage)

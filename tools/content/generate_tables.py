@@ -133,14 +133,16 @@ OFFLINE_MIN_SECONDS = 60
 INCOME_WINDOW_SECONDS = 300
 # Every cycle of the three worlds done makes the enemies tougher and their loot larger; entry c
 # applies after c cycles, the last one holds after it.
-CYCLE_ENEMY_HP = [1, 5, 10, 17, 24, 30, 34, 37, 39, 40, 41]
+CYCLE_ENEMY_HP = [1, 4.5, 9, 16, 23, 29, 33, 36, 38, 39, 40]
 CYCLE_ENEMY_DMG = [1, 3, 5, 7, 9, 10, 11, 12, 12.5, 13, 13.5]
 CYCLE_LOOT = [1, 2, 3, 4, 5, 5.5, 6, 6.5, 7, 7.5, 8]
 # From the second cycle on, the cycle's factors times these, by world: the upgrades kept make
 # the first world of a cycle much easier than its own enemies say, the third harder.
-WORLD_ENEMY_HP = [3, 1, 0.65]
+WORLD_ENEMY_HP = [3.5, 1.1, 0.6]
 WORLD_ENEMY_DMG = [2, 1, 0.8]
 WORLD_LOOT = [1, 1, 1]
+# A boss takes this share of the hit points a factor adds: one boss against the whole horde.
+BOSS_HP_SHARE = 0.4
 
 
 def economy_rows():
@@ -148,7 +150,8 @@ def economy_rows():
     rows += [["offline_income_share", number(OFFLINE_INCOME_SHARE)],
              ["offline_cap_hours", number(OFFLINE_CAP_HOURS)],
              ["offline_min_seconds", number(OFFLINE_MIN_SECONDS)],
-             ["income_window_seconds", number(INCOME_WINDOW_SECONDS)]]
+             ["income_window_seconds", number(INCOME_WINDOW_SECONDS)],
+             ["boss_hp_share", number(BOSS_HP_SHARE)]]
     for key, values in (("cycle_enemy_hp", CYCLE_ENEMY_HP), ("cycle_enemy_dmg", CYCLE_ENEMY_DMG),
                         ("cycle_loot", CYCLE_LOOT), ("world_enemy_hp", WORLD_ENEMY_HP),
                         ("world_enemy_dmg", WORLD_ENEMY_DMG), ("world_loot", WORLD_LOOT)):

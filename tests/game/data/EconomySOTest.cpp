@@ -10,7 +10,8 @@ namespace {
 
 const char* kRows =
     "offline_income_share,0.5\noffline_cap_hours,3\noffline_min_seconds,60\n"
-    "income_window_seconds,300\nworld_enemy_hp,3,1,0.5\nworld_enemy_dmg,2\nworld_loot,1\n";
+    "income_window_seconds,300\nworld_enemy_hp,3,1,0.5\nworld_enemy_dmg,2\nworld_loot,1\n"
+    "boss_hp_share,0.25\n";
 
 EconomySO Load(const std::string& csv) {
     testing_support::Tables t;
@@ -29,6 +30,7 @@ TEST(EconomySOTest, ReadsTheNumbersAndTheFactorsByCycle) {
     EXPECT_FLOAT_EQ(so.offlineCapSeconds, 3 * 3600);
     EXPECT_FLOAT_EQ(so.offlineMinSeconds, 60);
     EXPECT_FLOAT_EQ(so.incomeWindowSeconds, 300);
+    EXPECT_FLOAT_EQ(so.bossHpShare, 0.25f);
     ASSERT_EQ(so.cycles.size(), 3u);
     EXPECT_FLOAT_EQ(so.ForCycle(0).hp, 1);
     EXPECT_FLOAT_EQ(so.ForCycle(2).hp, 3.5f);

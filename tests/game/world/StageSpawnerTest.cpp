@@ -228,11 +228,14 @@ TEST_F(CycleTest, FromTheSecondCycleOnEachWorldTakesItsOwnShareOfTheFactors) {
     }
 }
 
-TEST_F(CycleTest, AClearedCyclesBossPaysItsScaledLoot) {
+TEST_F(CycleTest, ABossTakesItsShareOfTheHitPointsAndPaysItsScaledLoot) {
     Saves::Int["cycle"].Value(1);
     Saves::Int["stage"].Value(2);
     Saves::Int["currentStageIndex"].Value(9);
+    economy.bossHpShare = 0.25f;
     world->Initialize();
+    EXPECT_FLOAT_EQ(FirstEnemy()->MaxHP, 300 * 1.25f) << "a quarter of the hit points added";
+    EXPECT_FLOAT_EQ(FirstEnemy()->AttackPower, 30 * 1.5f);
     const int before = Balance();
     ClearCurrentStage();
     EXPECT_EQ(Balance(), before + 300 + 500) << "the boss's 100 times 3, and the bonus unscaled";
