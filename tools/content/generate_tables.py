@@ -133,7 +133,7 @@ OFFLINE_MIN_SECONDS = 60
 INCOME_WINDOW_SECONDS = 300
 # Every cycle of the three worlds done makes the enemies tougher and their loot larger; entry c
 # applies after c cycles, the last one holds after it.
-CYCLE_ENEMY_HP = [1, 4.5, 9, 16, 23, 29, 33, 36, 38, 39, 40]
+CYCLE_ENEMY_HP = [1, 4.5, 10.5, 19, 27, 33, 37, 40, 42, 43, 44]
 CYCLE_ENEMY_DMG = [1, 3, 5, 7, 9, 10, 11, 12, 12.5, 13, 13.5]
 CYCLE_LOOT = [1, 2, 3, 4, 5, 5.5, 6, 6.5, 7, 7.5, 8]
 # From the second cycle on, the cycle's factors times these, by world: the upgrades kept make
