@@ -308,6 +308,22 @@ test('the portal\'s own pause and resume stop and restart the game', async () =>
     await game.close();
 });
 
+test('the review dialog pauses the game while it shows and reports its opening and closing', async () => {
+    const game = await session.open();
+    await game.eval(() => window.VornPage.request('RequestReview', []));
+    await game.waitFor(() => window.__standin.overlayShown());
+    await game.screenshot('12-review');
+    assert.ok((await game.delivered()).includes('YG_Review|HTML_OnReviewOpened|'));
+    assert.deepEqual((await game.state()).reasons, ['review']);
+    assert.equal(await lastGameplayCall(game), 'GameplayAPI.stop');
+    await game.eval(() => window.__standin.closeReview());
+    await game.waitFor(() => window.__delivered.includes('YG_Review|HTML_OnReviewClosed|'), 5000);
+    assert.deepEqual((await game.state()).reasons, []);
+    assert.equal(await lastGameplayCall(game), 'GameplayAPI.start');
+    assert.deepEqual(game.errors, []);
+    await game.close();
+});
+
 test('from portrait to landscape the canvas fills the page, sharp and undistorted, and the buttons stay where the game draws them', async () => {
     const game = await session.open({viewport: {width: 360, height: 840, deviceScaleFactor: 2}});  // 9:21
     const shapes = [
