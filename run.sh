@@ -112,7 +112,7 @@ fuzz_run() {
 
 asan_unit_tests() {
     cmake --preset asan >/dev/null
-    cmake --build build-asan -j "$(nproc)" --target engine_tests vorn_tests game_tests
+    cmake --build build-asan -j "$(nproc)" --target engine_tests vorn_tests game_tests portal-horde
     # The whole-game runs (e2e) stay with the default build; under the sanitizers they take many
     # times longer.
     ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j "$(nproc)" \
@@ -134,6 +134,7 @@ case "${1:-}" in
         fuzz_build
         fuzz_run 20
         python3 tools/kill_restart.py build/bin/portal-horde 15 --max-delay 0.5
+        python3 tools/soak.py build-asan/bin/portal-horde --hours 0.05
         # The same suite as wasm under node, then the page in a browser.
         build_web
         ctest --test-dir build-web --output-on-failure -j "$(nproc)"

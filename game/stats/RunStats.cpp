@@ -55,8 +55,13 @@ void RunStats::OnFrame() {
         hoursSampled_ = hours;
         if (auto bytes = engine::ResidentBytes()) {
             rssMbPerGameHour.push_back(*bytes / 1048576.0);
+            // Memory follows the army: the units alive tell growth from a leak.
+            auto* registry = BattleManager::Instance();
+            const size_t units =
+                registry ? registry->GetAllies().size() + registry->GetEnemies().size() : 0;
             engine::Log::Info("RunStats: game hour " + std::to_string(hours) + ", RSS " +
-                              Number(rssMbPerGameHour.back()) + " MB");
+                              Number(rssMbPerGameHour.back()) + " MB, units alive " +
+                              std::to_string(units));
         }
     }
 }
