@@ -150,11 +150,16 @@ const engine::Collider2D* BattleManager::FirstOnRay(const engine::RayProbe& ray,
         }
     };
     consider(self.collider ? self.collider : self.Object().GetComponent<engine::Collider2D>());
-    // Bodies that lag their objects are tried where the physics world has them.
-    lagging_.erase(std::remove_if(lagging_.begin(), lagging_.end(),
-                                  [](const Unit* u) { return !u->bodyLags; }),
-                   lagging_.end());
-    for (const Unit* u : lagging_) consider(u->collider);
+    // Bodies that lag their objects are tried where the physics world has them; those that
+    // caught up leave the list once a frame.
+    if (const uint64_t frame = engine::Time::frameCount(); frame != laggingPruned_) {
+        laggingPruned_ = frame;
+        lagging_.erase(std::remove_if(lagging_.begin(), lagging_.end(),
+                                      [](const Unit* u) { return !u->bodyLags; }),
+                       lagging_.end());
+    }
+    for (const Unit* u : lagging_)
+        if (u->bodyLags) consider(u->collider);
     // Everyone else's body is where the index has it: only those within their reach of the
     // ray (a hair more, for rounding) can be met.
     const engine::Vec2 a = ray.Start(), b = ray.End(), ab = b - a;

@@ -70,6 +70,7 @@ private:
     // Units moved directly whose bodies have not caught up: the indexes know where their
     // objects are, the physics world still has them where they were.
     mutable std::vector<Unit*> lagging_;
+    mutable uint64_t laggingPruned_ = UINT64_MAX;
     TargetIndex allyIndex_{0};
     TargetIndex enemyIndex_{1};
     // Per side (ally, enemy): the layers of its units' colliders and how far they reach.

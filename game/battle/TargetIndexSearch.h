@@ -22,9 +22,11 @@ Unit* TargetIndex::FindNearest(engine::Vec2 from, float radiusSqr, Accept&& acce
     TargetScore bestScore{0, 0, 0};
     auto consider = [&](const std::vector<Candidate>& list) {
         for (const Candidate& c : list) {
-            if (!accept(*c.unit)) continue;
+            // Distance first, from the entry itself: the unit is read only when it could win.
             const float d2 = TargetDistanceSqr(from, c.position);
             if (!(d2 <= radiusSqr)) continue;
+            if (best && d2 > bestScore.distanceSqr) continue;
+            if (!accept(*c.unit)) continue;
             TargetScore score{d2, c.unit->CurrentHP, c.order};
             if (!best || score < bestScore) {
                 best = c.unit;
