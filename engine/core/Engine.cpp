@@ -206,10 +206,12 @@ void Engine::RequestDestroy(SceneObject& o) {
 void Engine::RequestDestroy(Component& c) {
     if (c.destroying_) return;
     c.destroying_ = true;
+    SceneObject::StructureChanged();  // lookups no longer find it
     destroyComponents_.emplace_back(&c);
 }
 
 void Engine::TearDown(Component& c) {
+    SceneObject::StructureChanged();
     if (c.routineCount_) StopRoutines(c);
     if (c.live_) SetLive(c, false);
     if (c.created_) GuardHook("OnDestroyed", [&] { c.OnDestroyed(); });

@@ -18,9 +18,13 @@ Vec2 Rotate(Vec2 v, float degrees) {
 }  // namespace
 
 SceneObject::SceneObject(Engine& engine, std::string name)
-    : engine_(&engine), name_(std::move(name)) {}
+    : engine_(&engine), name_(std::move(name)) {
+    StructureChanged();
+}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    StructureChanged();
+}
 
 bool SceneObject::ActiveInHierarchy() const {
     for (const SceneObject* o = this; o; o = o->parent_)
@@ -68,11 +72,13 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
     std::unique_ptr<SceneObject> self = std::move(*it);
     owner.erase(it);
     parent_ = nullptr;
+    StructureChanged();
     return self;
 }
 
 void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
     child->parent_ = this;
+    StructureChanged();
     std::vector<SceneObject*> stack{child.get()};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
@@ -145,6 +151,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     components_.push_back(std::move(component));
+    StructureChanged();
     engine_->OnComponentAttached(c);
 }
 

@@ -127,6 +127,11 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+    // Changes whenever any object is made or freed, changes parent, or gains or loses a
+    // component: what a lookup through the hierarchy found stays right while it is the same.
+    static uint64_t StructureVersion() { return structureVersion_; }
+    static void StructureChanged() { ++structureVersion_; }
+
     // Requests destruction of this object and its children at the end of the frame.
     void Destroy();
     bool Destroying() const { return destroying_; }
@@ -151,6 +156,7 @@ private:
 
     // What a world position reads comes first, in the object's first cache line: the frame
     // loop asks thousands of objects where they are.
+    static inline uint64_t structureVersion_ = 1;
     SceneObject* parent_ = nullptr;
     Vec2 localPosition_;
     float localRotation_ = 0;

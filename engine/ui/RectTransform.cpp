@@ -31,15 +31,29 @@ void RectTransform::SetSize(Vec2 size) {
     sizeDelta_ = size - Mul(parent, anchorMax_ - anchorMin_);
 }
 
+const RectTransform::Found& RectTransform::Lookups() const {
+    const uint64_t version = SceneObject::StructureVersion();
+    if (found_.version != version) {
+        SceneObject* parent = Object().Parent();
+        found_ = {version, parent ? parent->GetComponent<RectTransform>() : nullptr, nullptr,
+                  false};
+    }
+    return found_;
+}
+
 RectTransform* RectTransform::ParentRect() const {
-    SceneObject* parent = Object().Parent();
-    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+    return Lookups().parentRect;
 }
 
 Canvas* RectTransform::RootCanvas() const {
-    const RectTransform* r = this;
-    while (RectTransform* p = r->ParentRect()) r = p;
-    return r->Object().GetComponent<Canvas>();
+    Lookups();
+    if (!found_.rootCanvasKnown) {
+        const RectTransform* r = this;
+        while (RectTransform* p = r->ParentRect()) r = p;
+        found_.rootCanvas = r->Object().GetComponent<Canvas>();
+        found_.rootCanvasKnown = true;
+    }
+    return found_.rootCanvas;
 }
 
 float RectTransform::ScaleFactor() const {

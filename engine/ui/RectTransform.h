@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Component.h"
@@ -77,6 +78,17 @@ public:
     Rect ScreenRect() const;
 
 private:
+    // What ParentRect and RootCanvas found, kept while the scene's structure stays the same:
+    // a rect asks for them at every size and position it works out.
+    struct Found {
+        uint64_t version = 0;
+        RectTransform* parentRect = nullptr;
+        Canvas* rootCanvas = nullptr;
+        bool rootCanvasKnown = false;
+    };
+    const Found& Lookups() const;
+    mutable Found found_;
+
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};
