@@ -165,13 +165,18 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     dressing.wildNames = {"wilds_forest", "wilds_crypt", "wilds_wastes"};
     dressing.camera = &camera;
     dressing.grounds = {{0.2f, 0.34f, 0.15f, 1}, {0.22f, 0.22f, 0.26f, 1}, {0.3f, 0.13f, 0.09f, 1}};
-    for (float x : {-5.5f, -10.5f, 52.5f, 57.5f, 62.5f, 67.5f}) {
+    auto wilds = [&](engine::Vec2 at) {
         auto& tile = engine.CreateObject("Wilds", &root);
-        tile.Position({x, StageSpawner::kStageHeight});
+        tile.Position(at);
         auto& art = tile.AddComponent<engine::SpriteRenderer>(engine::Sprite{"wilds_forest"});
-        art.sortingOrder(-10000);
+        art.sortingOrder(-10001);
         dressing.wilds.push_back(&art);
-    }
+    };
+    for (float x : {-5.5f, -10.5f, 52.5f, 57.5f, 62.5f, 67.5f})
+        wilds({x, StageSpawner::kStageHeight});
+    // And a forest edge above the stages, seen over the field's top row.
+    for (float x = -10.5f; x < 70; x += StageSpawner::kStageSpacing)
+        wilds({x, StageSpawner::kStageHeight + 4.2f});
 
     auto& contextsObject = engine.CreateObject("Contexts", &root);
     auto& parameters = contextsObject.AddComponent<GlobalParametersContext>();
