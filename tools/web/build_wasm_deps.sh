@@ -113,6 +113,15 @@ main() {
         echo "$prefix"
         return 0
     fi
+    # One builder per key: a second configure waits and then reuses what the first built.
+    mkdir -p "$CACHE_ROOT"
+    exec 8>"$CACHE_ROOT/$key.lock"
+    flock 8
+    if [ -f "$prefix/.complete" ]; then
+        log "reusing $prefix"
+        echo "$prefix"
+        return 0
+    fi
 
     export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
     work=$(mktemp -d "${TMPDIR:-/tmp}/ph-wasm-deps.XXXXXX")
