@@ -133,7 +133,7 @@ case "${1:-}" in
         asan_unit_tests
         fuzz_build
         fuzz_run 20
-        python3 tools/kill_restart.py build/bin/portal-horde 15 --max-delay 0.5
+        python3 tools/kill_restart.py build/bin/portal-horde 15
         python3 tools/soak.py build-asan/bin/portal-horde --hours 0.05
         # The same suite as wasm under node, then the page in a browser.
         build_web

@@ -95,6 +95,7 @@ def thrown_aside(data_dir):
 class Progress:
     def __init__(self):
         self.save = None
+        self.changes = 0
 
     def check(self, save):
         ints = save[0]
@@ -106,6 +107,8 @@ class Progress:
         before, self.save = self.save, save
         if before is None:
             return
+        if before[0] != save[0]:
+            self.changes += 1
         old, new = before[0], ints
         world_moved = new["stage"] != old["stage"]
         if world_moved:
@@ -130,7 +133,7 @@ def main():
     parser.add_argument("binary")
     parser.add_argument("kills", type=int)
     parser.add_argument("--seed", type=int, default=None)
-    parser.add_argument("--max-delay", type=float, default=1.0)
+    parser.add_argument("--max-delay", type=float, default=2.0)
     parser.add_argument("--keep", action="store_true", help="keep the data directory")
     args = parser.parse_args()
 
@@ -148,7 +151,14 @@ def main():
                 [args.binary, "--headless", "--autoplay", "--seed", str(rng.randrange(1 << 30)),
                  "--seconds", "1000000", "--data-dir", data_dir],
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            # Mostly while it plays, sometimes during the boot or its first commit.
+            if kill == 1:
+                # The first life lasts until its first commit, so there is a save to hold to.
+                prefs = os.path.join(data_dir, "prefs.txt")
+                deadline = time.monotonic() + 30
+                while not os.path.exists(prefs) and time.monotonic() < deadline:
+                    time.sleep(0.02)
+            # Mostly while it plays (the autosave commits every second of real time), sometimes
+            # during the boot.
             delay = rng.random() * args.max_delay if rng.random() < 0.8 else rng.random() * 0.05
             time.sleep(delay)
             if game.poll() is not None:
@@ -174,8 +184,11 @@ def main():
         if game is not None and game.poll() is None:
             game.kill()
     elapsed = time.monotonic() - start
-    print("kill test: %d kills in %.1f s, %d saves read, all valid (seed %d)" %
-          (args.kills, elapsed, boots_with_save, seed))
+    if args.kills >= 10 and boots_with_save == 0:
+        print("KILL TEST FAILED (seed %d): no boot ever committed a save to check" % seed)
+        return 1
+    print("kill test: %d kills in %.1f s, %d saves read, %d of them changed, all valid (seed %d)" %
+          (args.kills, elapsed, boots_with_save, progress.changes, seed))
     if not args.keep:
         shutil.rmtree(data_dir, ignore_errors=True)
     return 0
