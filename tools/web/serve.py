@@ -26,9 +26,25 @@ TYPES = {
 }
 
 
+CACHE = {}
+
+
+def compressed(full, encoding):
+    """The file's bytes as sent with that encoding ("" for none), kept until the file changes."""
+    key = (full, os.path.getmtime(full), encoding)
+    if key not in CACHE:
+        with open(full, "rb") as f:
+            raw = f.read()
+        if encoding == "br":
+            raw = brotli.compress(raw, quality=11)
+        elif encoding == "gzip":
+            raw = gzip.compress(raw, 9)
+        CACHE[key] = raw
+    return CACHE[key]
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     root = "."
-    cache = {}
 
     def log_message(self, fmt, *args):  # quiet: the game's console is what matters
         pass
@@ -44,7 +60,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         accept = self.headers.get("Accept-Encoding", "")
         encoding = "br" if brotli and "br" in accept else ("gzip" if "gzip" in accept else "")
-        body = self.body(full, encoding)
+        body = compressed(full, encoding)
         self.send_response(200)
         self.send_header("Content-Type", TYPES.get(os.path.splitext(full)[1], "application/octet-stream"))
         if encoding:
@@ -54,18 +70,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
-    def body(self, full, encoding):
-        key = (full, os.path.getmtime(full), encoding)
-        if key not in self.cache:
-            with open(full, "rb") as f:
-                raw = f.read()
-            if encoding == "br":
-                raw = brotli.compress(raw, quality=11)
-            elif encoding == "gzip":
-                raw = gzip.compress(raw, 9)
-            self.cache[key] = raw
-        return self.cache[key]
-
 
 def main():
     if len(sys.argv) < 2:
@@ -73,6 +77,12 @@ def main():
         return 2
     Handler.root = os.path.realpath(sys.argv[1])
     port = int(sys.argv[2]) if len(sys.argv) > 2 else 0
+    # Compressed once before the address is out, so no first visitor waits for it.
+    for folder, _, files in os.walk(Handler.root):
+        for name in files:
+            full = os.path.join(folder, name)
+            for encoding in (["br"] if brotli else []) + ["gzip"]:
+                compressed(full, encoding)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
     print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
     server.serve_forever()
