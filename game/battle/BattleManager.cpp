@@ -102,6 +102,7 @@ void BattleManager::DestroyAll() {
     bodiless_.clear();
     for (Unit* u : lagging_) u->bodyLags = false;
     lagging_.clear();
+    laggingUnlisted_.clear();
     enemyIndex_.Clear();
     allyIndex_.Clear();
 }
@@ -109,6 +110,8 @@ void BattleManager::DestroyAll() {
 void BattleManager::Forget(Unit& unit) {
     Track(unit, false);
     Remove(lagging_, &unit);
+    laggingUnlisted_.erase(std::remove(laggingUnlisted_.begin(), laggingUnlisted_.end(), &unit),
+                           laggingUnlisted_.end());
     unit.bodyLags = false;
     unit.inAllyList = false;
     Remove(allies_, &unit);
@@ -123,10 +126,20 @@ void BattleManager::Reindex(Unit& unit) {
 
 void BattleManager::OnUnitMoved(Unit& unit) {
     Reindex(unit);
-    if (unit.collider && !unit.bodyLags) {
+    if (!unit.collider) return;
+    if (!unit.bodyLags) {
         unit.bodyLags = true;
         lagging_.push_back(&unit);
     }
+    NoteLag(unit);
+}
+
+// How far the lagging body is from where the index has the unit; a unit the index does not
+// list is kept apart, to be tried by itself.
+void BattleManager::NoteLag(Unit& unit) const {
+    const engine::Body2D* body = unit.rb ? unit.rb : unit.Object().GetComponent<engine::Body2D>();
+    if (body) lagReach_ = std::max(lagReach_, (unit.WorldPosition() - body->Position()).Length());
+    if (!unit.indexSlots[unit.isAlly ? 0 : 1].Listed()) laggingUnlisted_.push_back(&unit);
 }
 
 void BattleManager::OnBodyMoved(Unit& unit) {
@@ -150,24 +163,27 @@ const engine::Collider2D* BattleManager::FirstOnRay(const engine::RayProbe& ray,
         }
     };
     consider(self.collider ? self.collider : self.Object().GetComponent<engine::Collider2D>());
-    // Bodies that lag their objects are tried where the physics world has them; those that
-    // caught up leave the list once a frame.
+    // Bodies that caught up with their objects leave the lagging ones once a frame.
     if (const uint64_t frame = engine::Time::frameCount(); frame != laggingPruned_) {
         laggingPruned_ = frame;
         lagging_.erase(std::remove_if(lagging_.begin(), lagging_.end(),
                                       [](const Unit* u) { return !u->bodyLags; }),
                        lagging_.end());
+        lagReach_ = 0;
+        laggingUnlisted_.clear();
+        for (Unit* u : lagging_) NoteLag(*u);
     }
-    for (const Unit* u : lagging_)
+    for (const Unit* u : laggingUnlisted_)
         if (u->bodyLags) consider(u->collider);
-    // Everyone else's body is where the index has it: only those within their reach of the
-    // ray (a hair more, for rounding) can be met.
+    // Bodies are where the index has their units, or no further than the farthest lagging
+    // one: only those within their reach of the ray, that and a hair more for rounding, can
+    // be met.
     const engine::Vec2 a = ray.Start(), b = ray.End(), ab = b - a;
     const float abSqr = ab.SqrLength();
     const TargetIndex* indexes[2] = {&allyIndex_, &enemyIndex_};
     for (int side = 0; side < 2; ++side) {
         if (!(layerMask & sideLayers_[side])) continue;
-        const float reach = sideReach_[side] + 0.01f;
+        const float reach = sideReach_[side] + 0.01f + lagReach_;
         const engine::Vec2 pad{reach, reach};
         const engine::Vec2 low{std::min(a.x, b.x), std::min(a.y, b.y)};
         const engine::Vec2 high{std::max(a.x, b.x), std::max(a.y, b.y)};

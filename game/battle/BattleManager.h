@@ -62,6 +62,7 @@ private:
     static void BodyMoved(void* unit);
     void OnBodyMoved(Unit& unit);
     void Reindex(Unit& unit);
+    void NoteLag(Unit& unit) const;
     void Track(Unit& unit, bool on);
 
     std::vector<Unit*> allies_;
@@ -70,6 +71,8 @@ private:
     // Units moved directly whose bodies have not caught up: the indexes know where their
     // objects are, the physics world still has them where they were.
     mutable std::vector<Unit*> lagging_;
+    mutable std::vector<Unit*> laggingUnlisted_;  // of those, the ones no index lists
+    mutable float lagReach_ = 0;                  // the farthest a lagging body is from its unit
     mutable uint64_t laggingPruned_ = UINT64_MAX;
     TargetIndex allyIndex_{0};
     TargetIndex enemyIndex_{1};
