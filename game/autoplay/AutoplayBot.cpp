@@ -139,7 +139,9 @@ bool AutoplayBot::HireOrc() {
         const double price = cost && cost->GetComponent<engine::Text>()
                                  ? ParseShortMoney(cost->GetComponent<engine::Text>()->text())
                                  : -1;
-        if (price < 0 || price > money) continue;
+        // The texts are rounded ("3K"): the same text on both sides may be money short of the
+        // price, and a refused press would be made again at every step instead of anything else.
+        if (price < 0 || price >= money) continue;
         hires_ = int((size_t(hires_) + tries + 1) % n);
         return Press(button);
     }

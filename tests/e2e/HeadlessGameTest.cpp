@@ -299,3 +299,24 @@ TEST_F(HeadlessGameTest, BotsHourKeepsClearingStages) {
     EXPECT_GE(field("worlds_cleared"), 4);
     EXPECT_LT(field("units_peak"), 600) << "no pile of waiting orcs";
 }
+
+// Money shown as "3K" against an orc priced "3K": the bot cannot tell from the texts that it
+// cannot pay, and pressing the buy button for ever kept it from ever opening the portal (a
+// kill-and-restart run stood at this save for hundreds of boots).
+TEST_F(HeadlessGameTest, BotOpensThePortalWhenTheOrcItWantsCostsAsMuchAsItShowsToHave) {
+    {
+        engine::FilePrefsStore prefs(dir.path() / "data" / "prefs.txt");
+        prefs.SetString("data",
+                        "test: 0 | money: 2963 | orc_warrior: 15 | orc_archer: 15 | orc_brute: 11 "
+                        "| spawnRate: 7 | damage: 10 | hp: 10 | speed: 9 | lootAdded: 8 | stage: 0 "
+                        "| currentStageIndex: 9 | cycle: 2 | offlinePending: 0 | \n\n"
+                        "lt: 12/24/2026 01:50:58 | \nads: True | ");
+        prefs.Flush();
+    }
+    auto run = Game({"--headless", "--autoplay", "--seed", "5", "--seconds", "300", "--summary",
+                     "-", "--data-dir", Data()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.out, m, std::regex(R"("orcs_spawned": (\d+))"))) << run.out;
+    EXPECT_GT(std::stoi(m[1]), 0) << "the orcs waiting at the portal never went through";
+}
