@@ -147,7 +147,7 @@ def report(rows, out):
         lines.append(f"Stages after the first cycle outside its range: {len(outside)} of "
                      f"{sum(r['cycle'] > 0 for r in rows)}")
         for r in outside[:40]:
-            lines.append(f"  seed {r['seed']} cycle {int(r['cycle']) + 1} world {int(r['world']) + 1}"
+            lines.append(f"  seed {int(r['seed'])} cycle {int(r['cycle']) + 1} world {int(r['world']) + 1}"
                          f" stage {int(r['stage']) + 1}: {r['stage_seconds']:.1f} s")
     text = "\n".join(lines) + "\n"
     (out / "report.txt").write_text(text)
@@ -183,7 +183,13 @@ def plot(rows, out):
         ax.set_xticks(range(1, 11))
         ax.grid(alpha=0.3)
     axes[0].set_ylabel("game seconds to clear (mean of seeds, min-max band)")
-    axes[-1].legend(fontsize=8)
+    # One legend for every cycle drawn, in any world.
+    labelled = {}
+    for ax in axes:
+        for handle, label in zip(*ax.get_legend_handles_labels()):
+            labelled.setdefault(label, handle)
+    order = sorted(labelled, key=lambda label: int(label.split()[-1]))
+    axes[-1].legend([labelled[k] for k in order], order, fontsize=8)
     fig.suptitle(f"Stage times, {len(seeds)} seeds")
     fig.tight_layout()
     fig.savefig(out / "stage_times.png", dpi=90)
@@ -229,7 +235,15 @@ def main():
                         help="runs at once (default: all cores)")
     parser.add_argument("--out", type=Path, default=ROOT / "build" / "balance")
     parser.add_argument("--binary", type=Path, default=ROOT / "build" / "bin" / "portal-horde")
+    parser.add_argument("--plot-only", action="store_true",
+                        help="no runs: the report and plots of the stages.csv already in --out")
     args = parser.parse_args()
+    if args.plot_only:
+        with open(args.out / "stages.csv", newline="") as f:
+            rows = [{k: float(v) for k, v in row.items()} for row in csv.DictReader(f)]
+        report(rows, args.out)
+        plot(rows, args.out)
+        return 0
     if args.seeds < 1 or args.hours <= 0 or args.jobs < 1:
         parser.error("--seeds and --jobs must be at least 1 and --hours above 0")
     if not args.binary.exists():
