@@ -49,10 +49,15 @@ std::vector<Canvas*> Canvas::All(const Engine& engine) {
 }
 
 Canvas* Canvas::rootCanvas() const {
-    Canvas* root = const_cast<Canvas*>(this);
-    for (SceneObject* o = Object().Parent(); o; o = o->Parent())
-        if (auto* c = o->GetComponent<Canvas>()) root = c;
-    return root;
+    const uint64_t version = SceneObject::StructureVersion();
+    if (cached_.structureVersion != version) {
+        Canvas* root = const_cast<Canvas*>(this);
+        for (SceneObject* o = Object().Parent(); o; o = o->Parent())
+            if (auto* c = o->GetComponent<Canvas>()) root = c;
+        cached_.structureVersion = version;
+        cached_.root = root;
+    }
+    return cached_.root;
 }
 
 bool Canvas::IsDrawn() const {
@@ -65,6 +70,25 @@ bool Canvas::IsDrawn() const {
 float Canvas::ScaleFactor() const {
     const Canvas* root = rootCanvas();
     if (root != this) return root->ScaleFactor();
+    Cached& c = cached_;
+    if (!c.valueKnown || c.screenW != Screen::width() || c.screenH != Screen::height() ||
+        c.mode != uiScaleMode || !(c.reference == referenceResolution) ||
+        c.match != screenMatchMode || c.matchWidthOrHeight != matchWidthOrHeight ||
+        c.scaleFactor != scaleFactor) {
+        c.screenW = Screen::width();
+        c.screenH = Screen::height();
+        c.mode = uiScaleMode;
+        c.reference = referenceResolution;
+        c.match = screenMatchMode;
+        c.matchWidthOrHeight = matchWidthOrHeight;
+        c.scaleFactor = scaleFactor;
+        c.value = ComputeScaleFactor();
+        c.valueKnown = true;
+    }
+    return c.value;
+}
+
+float Canvas::ComputeScaleFactor() const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
     // A minimised window or an unset reference would divide by zero further on.
     if (Screen::width() <= 0 || Screen::height() <= 0 || referenceResolution.x <= 0 ||

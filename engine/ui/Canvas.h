@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -52,6 +53,24 @@ protected:
     void OnCreated() override;
     void OnEnabled() override;
     void OnDisabled() override;
+
+private:
+    // Every rect asks for the scale at every size it works out; the walk up to the root and the
+    // blend are only redone when the scene's structure, the screen or the settings change.
+    struct Cached {
+        uint64_t structureVersion = 0;
+        Canvas* root = nullptr;
+        int screenW = -1, screenH = -1;
+        ScaleMode mode{};
+        Vec2 reference;
+        ScreenMatchMode match{};
+        float matchWidthOrHeight = 0;
+        float scaleFactor = 0;
+        float value = 0;
+        bool valueKnown = false;
+    };
+    float ComputeScaleFactor() const;
+    mutable Cached cached_;
 };
 
 }  // namespace engine

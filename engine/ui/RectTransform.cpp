@@ -28,7 +28,7 @@ void RectTransform::localScale(Vec2 s) {
 
 void RectTransform::SetSize(Vec2 size) {
     Vec2 parent = ParentRect() ? ParentRect()->Size() : Vec2{};
-    sizeDelta_ = size - Mul(parent, anchorMax_ - anchorMin_);
+    SetSizing(sizeDelta_, size - Mul(parent, anchorMax_ - anchorMin_));
 }
 
 const RectTransform::Found& RectTransform::Lookups() const {
@@ -61,10 +61,25 @@ float RectTransform::ScaleFactor() const {
     return canvas ? canvas->ScaleFactor() : 1.0f;
 }
 
+Vec2 RectTransform::RootSize() const {
+    return Screen::size() / ScaleFactor();
+}
+
 Vec2 RectTransform::Size() const {
+    const Vec2 root = RootSize();
+    const uint64_t structure = SceneObject::StructureVersion();
+    SizeMemo& m = sizeMemo_;
+    // NaN never equals itself, so a NaN root size is simply recomputed.
+    if (m.sizingVersion == sizingVersion_ && m.structureVersion == structure && m.rootSize == root)
+        return m.size;
+    m = {sizingVersion_, structure, root, ComputeSize()};
+    return m.size;
+}
+
+Vec2 RectTransform::ComputeSize() const {
     if (RectTransform* p = ParentRect())
         return Mul(p->Size(), anchorMax_ - anchorMin_) + sizeDelta_;
-    return Screen::size() / ScaleFactor();
+    return RootSize();
 }
 
 Rect RectTransform::rect() const {

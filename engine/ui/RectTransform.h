@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "engine/core/Component.h"
@@ -30,21 +31,21 @@ public:
     static RectTransform& Of(SceneObject& object);
 
     Vec2 anchorMin() const { return anchorMin_; }
-    void anchorMin(Vec2 v) { anchorMin_ = v; }
+    void anchorMin(Vec2 v) { SetSizing(anchorMin_, v); }
     Vec2 anchorMax() const { return anchorMax_; }
-    void anchorMax(Vec2 v) { anchorMax_ = v; }
+    void anchorMax(Vec2 v) { SetSizing(anchorMax_, v); }
     Vec2 pivot() const { return pivot_; }
     void pivot(Vec2 v) { pivot_ = v; }
     Vec2 anchoredPosition() const { return anchoredPosition_; }
     void anchoredPosition(Vec2 v) { anchoredPosition_ = v; }
     Vec2 sizeDelta() const { return sizeDelta_; }
-    void sizeDelta(Vec2 v) { sizeDelta_ = v; }
+    void sizeDelta(Vec2 v) { SetSizing(sizeDelta_, v); }
     Vec2 localScale() const;
     void localScale(Vec2 s);
     // Both anchors at once; a point when equal.
     void SetAnchors(Vec2 min, Vec2 max) {
-        anchorMin_ = min;
-        anchorMax_ = max;
+        SetSizing(anchorMin_, min);
+        SetSizing(anchorMax_, max);
     }
     // Sets sizeDelta so the rect gets this size with the present anchors.
     void SetSize(Vec2 size);
@@ -88,6 +89,24 @@ private:
     };
     const Found& Lookups() const;
     mutable Found found_;
+
+    // A size depends on the anchors and size deltas up to the root and on the root's size; it
+    // is worked out again only when one of them changed. Labels and layouts ask every frame.
+    static inline uint64_t sizingVersion_ = 1;
+    static void SetSizing(Vec2& field, Vec2 v) {
+        // By bits, so a zero changing sign still counts.
+        if (std::memcmp(&field, &v, sizeof v) != 0) ++sizingVersion_;
+        field = v;
+    }
+    struct SizeMemo {
+        uint64_t sizingVersion = 0;
+        uint64_t structureVersion = 0;
+        Vec2 rootSize;
+        Vec2 size;
+    };
+    Vec2 RootSize() const;
+    Vec2 ComputeSize() const;
+    mutable SizeMemo sizeMemo_;
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};

@@ -26,7 +26,11 @@ int FitText::SizeFor(const std::string& line, float width) const {
 
 void FitText::Fit() {
     if (!text) return;
-    const float width = engine::RectTransform::Of(Object()).Size().x;
+    if (rectVersion_ != engine::SceneObject::StructureVersion()) {
+        rect_ = &engine::RectTransform::Of(Object());
+        rectVersion_ = engine::SceneObject::StructureVersion();
+    }
+    const float width = rect_->Size().x;
     if (text->text() == fitted_ && width == fittedWidth_) return;
     fitted_ = text->text();
     fittedWidth_ = width;

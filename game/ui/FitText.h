@@ -1,12 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
 
 namespace engine {
+class RectTransform;
 class Text;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -28,6 +30,9 @@ protected:
 
 private:
     std::string fitted_;
+    // The rect, found again only when the scene's structure changed.
+    engine::RectTransform* rect_ = nullptr;
+    uint64_t rectVersion_ = 0;
     float fittedWidth_ = -1;
 };
 

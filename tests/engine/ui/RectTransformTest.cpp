@@ -257,4 +257,59 @@ TEST_F(UiFixture, SetSizeAccountsForStretchedAnchors) {
     EXPECT_EQ(r.Size(), Vec2(100, 50));
 }
 
+// A size is kept between frames, so each thing it depends on must be seen changing, however far
+// up the tree it is.
+TEST_F(UiFixture, SizeFollowsEveryChangeAboveIt) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    auto& outer = MakeRect("Outer", canvas.Object(), {}, {400, 300});
+    auto& inner = MakeRect("Inner", outer.Object());
+    inner.SetAnchors({0, 0}, {1, 1});
+    inner.sizeDelta({-100, -50});
+    auto& leaf = MakeRect("Leaf", inner.Object());
+    leaf.SetAnchors({0, 0}, {0.5f, 1});
+    leaf.sizeDelta({0, 0});
+    auto& other = MakeRect("Other", canvas.Object(), {}, {80, 60});
+    ASSERT_EQ(leaf.Size(), Vec2(150, 250));
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Vec2 expected;
+    };
+    const Change changes[] = {
+        {"a grandparent's size",
+         [&] {
+             outer.sizeDelta({600, 300});
+         },
+         {250, 250}},
+        {"a parent's anchors",
+         [&] {
+             inner.SetAnchors({0, 0}, {0.5f, 1});
+         },
+         {100, 250}},
+        {"its own anchors",
+         [&] {
+             leaf.anchorMax({1, 1});
+         },
+         {200, 250}},
+        {"a new parent", [&] { leaf.Object().SetParent(&other.Object(), false); }, {80, 60}},
+        {"the screen",
+         [&] {
+             leaf.Object().SetParent(&canvas.Object(), false);
+             Screen::SetSize(540, 960);
+         },
+         {1080, 1920}},
+        {"the canvas scale",
+         [&] {
+             canvas.uiScaleMode = Canvas::ScaleMode::ConstantPixelSize;
+             canvas.scaleFactor = 2;
+         },
+         {270, 480}},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_EQ(leaf.Size(), c.expected) << c.what;
+    }
+}
+
 }  // namespace
