@@ -369,7 +369,8 @@ void Engine::RunFrameHooks() {
 
 Engine::SystemId Engine::AddSystem(FramePhase phase, std::function<void(const FrameTime&)> fn) {
     SystemId id = nextSystemId_++;
-    systems_.push_back({id, phase, std::move(fn)});
+    systems_.push_back(
+        {id, phase, std::make_shared<const std::function<void(const FrameTime&)>>(std::move(fn))});
     return id;
 }
 
@@ -380,9 +381,9 @@ void Engine::RemoveSystem(SystemId id) {
 void Engine::RunSystems(FramePhase phase) {
     for (size_t i = 0; i < systems_.size(); ++i) {
         if (systems_[i].phase != phase) continue;
-        auto fn = systems_[i].fn;  // a system may remove itself
+        const auto fn = systems_[i].fn;  // a system may remove itself
         try {
-            fn(time_);
+            (*fn)(time_);
         } catch (const std::exception& e) {
             Log::Error(std::string("System: ") + e.what());
         }

@@ -145,7 +145,8 @@ private:
     struct System {
         SystemId id;
         FramePhase phase;
-        std::function<void(const FrameTime&)> fn;
+        // Shared, so a frame holds it by a pointer copy instead of copying what it captured.
+        std::shared_ptr<const std::function<void(const FrameTime&)>> fn;
     };
     std::vector<System> systems_;
     SystemId nextSystemId_ = 1;

@@ -174,3 +174,20 @@ TEST_F(LifecycleTest, TimeScaleScalesGameTimeOnly) {
     EXPECT_DOUBLE_EQ(engine.Time().deltaTime, 0.125);
     EXPECT_EQ(engine.Time().frameCount, 4u);
 }
+
+// A system that removes itself is still whole while it runs (what it captured lives on), and is
+// not run again; the others keep their order.
+TEST_F(LifecycleTest, SystemThatRemovesItselfFinishesItsRun) {
+    Journal& j = journal;
+    engine::Engine::SystemId self = 0;
+    engine.AddSystem(engine::FramePhase::Late,
+                     [&j](const engine::FrameTime&) { j.push_back("first"); });
+    self =
+        engine.AddSystem(engine::FramePhase::Late,
+                         [&j, &self, this, name = std::string(64, 'x')](const engine::FrameTime&) {
+                             engine.RemoveSystem(self);
+                             j.push_back("once " + std::to_string(name.size()));
+                         });
+    Frames(2);
+    EXPECT_EQ(j, (Journal{"first", "once 64", "first"}));
+}
