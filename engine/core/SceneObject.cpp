@@ -116,15 +116,21 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     if (!was && now) engine_->ActivateTree(*this);
 }
 
+// The frame loop asks thousands of objects where they are, each through every level above it,
+// and almost nothing is rotated: the walk is a loop and skips the rotation where there is none.
 Vec2 SceneObject::TransformPoint(Vec2 local) const {
-    Vec2 p =
-        localPosition_ + Rotate({local.x * localScale_.x, local.y * localScale_.y}, localRotation_);
-    return parent_ ? parent_->TransformPoint(p) : p;
+    Vec2 p = local;
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        const Vec2 scaled{p.x * o->localScale_.x, p.y * o->localScale_.y};
+        p = o->localPosition_ +
+            (o->localRotation_ == 0 ? scaled : Rotate(scaled, o->localRotation_));
+    }
+    return p;
 }
 
 Vec2 SceneObject::InverseTransformPoint(Vec2 world) const {
     Vec2 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    Vec2 r = Rotate(p - localPosition_, -localRotation_);
+    Vec2 r = localRotation_ == 0 ? p - localPosition_ : Rotate(p - localPosition_, -localRotation_);
     return {localScale_.x != 0 ? r.x / localScale_.x : 0,
             localScale_.y != 0 ? r.y / localScale_.y : 0};
 }

@@ -191,3 +191,25 @@ TEST_F(LifecycleTest, SystemThatRemovesItselfFinishesItsRun) {
     Frames(2);
     EXPECT_EQ(j, (Journal{"first", "once 64", "first"}));
 }
+
+// Levels with and without rotation mixed: each applies its scale, then its rotation, then its
+// position, from the object up.
+TEST_F(LifecycleTest, TransformMixesRotatedAndUnrotatedLevels) {
+    auto& top = Make("top");
+    top.LocalPosition({10, 0});
+    top.LocalRotation(90);
+    auto& mid = Make("mid", &top);
+    mid.LocalPosition({0, 2});
+    mid.LocalScale({3, 1});
+    auto& leaf = Make("leaf", &mid);
+    leaf.LocalPosition({1, 1});
+    leaf.LocalRotation(-90);
+    // leaf's (1, 0) -> (0, -1) -> (1, 0) in mid -> (3, 2) in top -> (-2, 3) -> (8, 3).
+    const Vec2 world = leaf.TransformPoint({1, 0});
+    EXPECT_NEAR(world.x, 8, 1e-5);
+    EXPECT_NEAR(world.y, 3, 1e-5);
+    const Vec2 back = leaf.InverseTransformPoint(world);
+    EXPECT_NEAR(back.x, 1, 1e-5);
+    EXPECT_NEAR(back.y, 0, 1e-5);
+    EXPECT_EQ(mid.Position(), top.TransformPoint({0, 2}));
+}
