@@ -10,14 +10,17 @@ std::vector<SceneObject*> Scene::Roots() const {
 }
 
 SceneObject* Scene::FindObject(std::string_view name) const {
-    std::vector<SceneObject*> stack;
+    // Kept between searches, so a search does not allocate.
+    thread_local std::vector<SceneObject*> stack;
+    stack.clear();
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
         if (o->Name() == name) return o;
-        auto children = o->Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+        // Straight from the child list: a copy per object visited made the search allocate.
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(it->get());
     }
     return nullptr;
 }

@@ -60,9 +60,13 @@ void VerticalLayoutGroup::Rebuild() {
     RectTransform* self = Object().GetComponent<RectTransform>();
     if (!self) return;
 
-    std::vector<RectTransform*> rows;
+    // Kept between frames: the layout runs every frame and should not allocate.
+    std::vector<RectTransform*>& rows = rows_;
+    rows.clear();
     float content = 0;
-    for (SceneObject* child : Object().Children()) {
+    const SceneObject& owner = Object();
+    for (size_t i = 0; i < owner.ChildCount(); ++i) {
+        SceneObject* child = &owner.Child(i);
         RectTransform* r = child->GetComponent<RectTransform>();
         if (!r || !child->ActiveSelf() || child->Destroying()) continue;
         // Keep the row's present size while its anchors move to one point.

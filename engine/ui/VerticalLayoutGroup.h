@@ -1,10 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 
 namespace engine {
 
 class Engine;
+class RectTransform;
 
 struct RectOffset {
     float left = 0;
@@ -49,6 +52,9 @@ protected:
     void OnEnabled() override;
     void OnDisabled() override;
     void OnFrame() override { Rebuild(); }
+
+private:
+    std::vector<RectTransform*> rows_;
 };
 
 }  // namespace engine
