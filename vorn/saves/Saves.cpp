@@ -32,17 +32,19 @@ void Saves::OnInitialized() {
         // Play goes on from the defaults; the text that did not load stays where no commit
         // writes, so nothing the player had is lost.
         Data::Load("");
-        std::string key = KeepRejected(text);
-        engine::Log::Error(Core::Prefix(managerName()) + "The stored save does not load (" +
-                           e.what() +
-                           "); starting from the defaults. The rejected text is kept under the "
-                           "preferences key \"" +
-                           key + "\".");
+        std::optional<std::string> key = KeepRejected(text);
+        engine::Log::Error(
+            Core::Prefix(managerName()) + "The stored save does not load (" + e.what() +
+            "); starting from the defaults. " +
+            (key ? "The rejected text is kept under the preferences key \"" + *key + "\"."
+                 : "The rejected text (" + std::to_string(text.size()) +
+                       " bytes) is too long to keep."));
     }
     SaveCreator::Create(_startValues, _globalParameters);
 }
 
-std::string Saves::KeepRejected(const std::string& text) {
+std::optional<std::string> Saves::KeepRejected(const std::string& text) {
+    if (text.size() > kMaxRejectedBytes) return std::nullopt;
     auto& prefs = engine::Prefs();
     std::string key = kRejectedKey;
     for (int n = 2; prefs.HasKey(key); ++n)

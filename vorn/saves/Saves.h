@@ -19,6 +19,9 @@ public:
     using OnCommited = std::function<void(bool success)>;
     // The preferences key prefix under which a save text that did not load is kept.
     static constexpr const char* kRejectedKey = "data_rejected";
+    // A rejected text longer than this is not kept: no save of ours comes near it, and a copy
+    // that size would push the preferences past what they may hold, so no commit could land.
+    static constexpr size_t kMaxRejectedBytes = 1 << 20;
 
     static engine::Event<> onDeleted;
     static engine::Event<bool> onCommited;
@@ -42,7 +45,8 @@ protected:
 
 private:
     static SaveService* service();
-    static std::string KeepRejected(const std::string& text);
+    // The key the text is kept under, or none when it is too long to keep.
+    static std::optional<std::string> KeepRejected(const std::string& text);
 };
 
 // Commits the saves every few seconds of real time and when the application loses focus,

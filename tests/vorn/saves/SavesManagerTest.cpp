@@ -118,6 +118,19 @@ TEST_F(SavesManagerTest, ASavedTextThatCannotBeWrittenBackCostsOnlyItsOwnEntry) 
     EXPECT_EQ(Saves::Int["stage"].Value(), 2);
 }
 
+TEST_F(SavesManagerTest, ARejectedTextTooLongToKeepIsNotCopiedAndCommitsStillLand) {
+    const std::string huge(Saves::kMaxRejectedBytes + 1, 'x');
+    prefs.SetString("data", huge);
+    engine::LogCapture log;
+    Boot();
+    EXPECT_FALSE(prefs.HasKey(Saves::kRejectedKey));
+    EXPECT_TRUE(log.Contains("too long to keep"));
+    bool committed = false;
+    Saves::Commit([&](bool success) { committed = success; });
+    EXPECT_TRUE(committed);
+    EXPECT_LT(prefs.GetString("data").size(), 1000u);
+}
+
 TEST_F(SavesManagerTest, SecondRejectedTextDoesNotReplaceTheFirst) {
     prefs.SetString(Saves::kRejectedKey, "earlier");
     prefs.SetString("data", "only one line");
