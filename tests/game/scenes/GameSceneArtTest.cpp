@@ -9,22 +9,13 @@
 #include "engine/ui/RectTransform.h"
 #include "game/data/GameData.h"
 #include "game/scenes/GameScenes.h"
-#include "support/VornFixture.h"
+#include "support/ShippedGameFixture.h"
 #include "vorn/tables/GoogleTables.h"
 
 namespace {
 
-class GameSceneArtTest : public testing_support::VornFixture {
+class GameSceneArtTest : public testing_support::ShippedGameFixture {
 protected:
-    GameSceneArtTest() {
-        Vorn::GoogleTables::ResetForTests();
-        data.LoadFromDirectory(engine::AssetsDirectory() / "tables");
-    }
-    void TearDown() override {
-        for (engine::Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()})
-            for (auto* root : scene->Roots()) root->Destroy();
-        Frames(1);
-    }
     void Play(bool testVersion) {
         game::RunSettings settings;
         settings.data = &data;
@@ -72,8 +63,6 @@ protected:
         }
         return false;
     }
-    static constexpr int kBoot = 7;
-    game::GameData data;
 };
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/settings/GameSounds.h"
 #include "game/settings/Settings.h"
-#include "support/VornFixture.h"
+#include "support/ShippedGameFixture.h"
 #include "vorn/langdefiner/LangDefiner.h"
 #include "vorn/localization/Localization.h"
 #include "vorn/sound/AudioStreamCash.h"
@@ -21,23 +21,12 @@ using Vorn::Language;
 
 namespace {
 
-class LanguageAndSoundSceneTest : public testing_support::VornFixture {
+class LanguageAndSoundSceneTest : public testing_support::ShippedGameFixture {
 protected:
-    LanguageAndSoundSceneTest() {
-        Vorn::GoogleTables::ResetForTests();
-        data.LoadFromDirectory(engine::AssetsDirectory() / "tables");
-    }
-    // The scenes go before the data they point at.
-    void TearDown() override {
-        for (engine::Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()})
-            for (auto* root : scene->Roots()) root->Destroy();
-        Frames(1);
-    }
     void Boot(std::optional<Language> asked) {
         game::RunSettings settings;
         settings.data = &data;
         settings.language = asked;
-        // Index 0 is the fixture's own empty scene.
         engine.RegisterScene(
             kBoot, {"Boot", [settings](engine::Engine& e) { game::BuildBootScene(e, settings); }});
         engine.RegisterScene(game::kGameSceneIndex, {"Game", [](engine::Engine&) {}});
@@ -45,8 +34,6 @@ protected:
         for (int i = 0; i < 30 && !Vorn::Startup::loaded(); ++i) Frames(1);
         ASSERT_TRUE(Vorn::Startup::loaded());
     }
-    static constexpr int kBoot = 7;
-    game::GameData data;
 };
 
 }  // namespace
