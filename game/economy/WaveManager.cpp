@@ -1,6 +1,7 @@
 #include "game/economy/WaveManager.h"
 
 #include "engine/core/Engine.h"
+#include "game/battle/BattleManager.h"
 #include "game/economy/Barrack.h"
 #include "game/keys/Key_Upgrade.h"
 #include "game/upgrades/GlobalParametersContext.h"
@@ -33,6 +34,11 @@ bool WaveManager::CanOpen() const {
     return false;
 }
 
+bool WaveManager::ArmyFull() const {
+    const BattleManager* battle = maxArmy > 0 ? BattleManager::Instance() : nullptr;
+    return battle && battle->GetAllies().size() >= size_t(maxArmy);
+}
+
 engine::Routine WaveManager::WaveRoutine() {
     while (canSpawn) {
         Spawn();
@@ -41,13 +47,16 @@ engine::Routine WaveManager::WaveRoutine() {
 }
 
 void WaveManager::Spawn() {
+    if (ArmyFull()) return;
     for (Barrack* b : barracks)
         if (b) b->Spawn();
 }
 
 void WaveManager::SpawnWave() {
+    // A full field skips the wave: its orcs are not sent, and the next wave counts anew.
+    const bool full = ArmyFull();
     for (Barrack* b : barracks)
-        if (b) b->SpawnAllOther();
+        if (b) full ? b->ResetSpawned() : b->SpawnAllOther();
 }
 
 void WaveManager::OnFrame() {

@@ -17,9 +17,14 @@ public:
     float maxWaveTimer = 20;
     bool isTutorial = true;
     bool canSpawn = true;
+    // The most battle orcs the field holds before the barracks hold their orcs back (0: no
+    // limit). Once the upgrades outgrow the enemies few orcs die, and every wave would add
+    // to the army for as long as the game runs, until frames crawl and memory runs out.
+    int32_t maxArmy = 0;
 
     void Initialize() override;
     bool CanOpen() const;
+    bool ArmyFull() const;
     void SetTutorial(bool tt) { isTutorial = tt; }
     void SetCanSpawn(bool l) { canSpawn = l; }
 

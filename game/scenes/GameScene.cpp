@@ -234,6 +234,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
 
     auto& waves = engine.CreateObject("WaveManager", &root).AddComponent<WaveManager>();
     waves.maxWaveTimer = 20;
+    waves.maxArmy = 1000;
     auto& portalObject = engine.CreateObject("PortalController", &root);
     auto& portal = portalObject.AddComponent<PortalController>();
     portal.waveManager = &waves;

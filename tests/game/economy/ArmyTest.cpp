@@ -182,6 +182,24 @@ TEST_F(ArmyTest, WaveEndsWhenTheTimerStrictlyPassesTheInterval) {
     EXPECT_FLOAT_EQ(waves->waveTimer, 0);
 }
 
+TEST_F(ArmyTest, AFullFieldHoldsTheWaveBackUntilTheArmyThins) {
+    waves->maxArmy = 2;
+    waves->maxWaveTimer = 2;
+    Level("orc_warrior", 3);
+    game::Unit* first = Orc("orc_warrior", {0, 0});
+    Orc("orc_warrior", {1, 0});
+    ASSERT_EQ(registry->GetAllies().size(), 2u);
+    waves->Initialize();
+    waves->isTutorial = false;
+    Frames(12, 0.25);
+    EXPECT_TRUE(WalkersNow().empty()) << "neither the trickle nor the wave sends to a full field";
+    EXPECT_EQ(barracks[0]->spawned, 0) << "the skipped wave starts its count anew";
+    first->Object().Destroy();
+    Frames(1, 0.25);
+    Frames(1, 0.25);
+    EXPECT_EQ(WalkersNow().size(), 1u) << "room on the field lets the trickle go on";
+}
+
 TEST_F(ArmyTest, SpawnRateUpgradesShortenTheIntervalAlsoAfterARestart) {
     testing_support::Tables t;
     t.Add("Parameters",
