@@ -35,6 +35,8 @@ PointerInput::~PointerInput() {
 void PointerInput::Latch() {
     down_ = false;
     up_ = false;
+    wheel_ = pendingWheel_;
+    pendingWheel_ = 0;
     while (!queue_.empty()) {
         const PointerEvent e = queue_.front();
         if (e.kind == Kind::Down && !held_) {

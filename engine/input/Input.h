@@ -35,6 +35,9 @@ public:
         PointerDown(screen);
         PointerUp(screen);
     }
+    // Mouse wheel notches at the pointer, positive away from the player (scrolling up). They
+    // add up until the next frame's input phase.
+    void Wheel(float notches) { pendingWheel_ += notches; }
     // Events fed and not yet latched.
     size_t Pending() const { return queue_.size(); }
 
@@ -42,6 +45,8 @@ public:
     bool up() const { return up_; }
     bool held() const { return held_; }
     Vec2 position() const { return position_; }
+    // The wheel notches of this frame.
+    float wheel() const { return wheel_; }
     // Where the latest press went down and the latest release came up.
     Vec2 downPosition() const { return downPosition_; }
     Vec2 upPosition() const { return upPosition_; }
@@ -64,6 +69,8 @@ private:
     Vec2 position_;
     Vec2 downPosition_;
     Vec2 upPosition_;
+    float pendingWheel_ = 0;
+    float wheel_ = 0;
 };
 
 // The pointer of the current engine, read and fed as a static input class would be.

@@ -150,6 +150,10 @@ void EventSystem::Update() {
         }
     }
 
+    if (in.wheel() != 0 && !in.held())
+        if (Graphic* hit = Raycast(in.position()))
+            if (ScrollRect* scroll = FirstUp<ScrollRect>(*hit)) scroll->Scroll(in.wheel());
+
     if (in.up()) Release(in.upPosition());
 }
 

@@ -17,7 +17,8 @@ class Selectable;
 // parents), and from there to the first enabled Selectable up its parent chain; a release over
 // the same control clicks it. Whatever the top-most target is, the press is the interface's: a
 // covering image swallows it. A press that moves farther than dragThreshold pixels inside a
-// ScrollRect becomes a drag of that ScrollRect and clicks nothing.
+// ScrollRect becomes a drag of that ScrollRect and clicks nothing; the wheel scrolls the
+// ScrollRect under the pointer.
 class EventSystem {
 public:
     // The engine's event system, made on first use (canvases and controls make it when they are

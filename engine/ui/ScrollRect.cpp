@@ -39,6 +39,29 @@ void ScrollRect::Drag(Vec2 fromScreen, Vec2 toScreen) {
     Clamp();
 }
 
+void ScrollRect::Scroll(float notches) {
+    RectTransform* c = content_.Get();
+    if (!c) return;
+    const float d = notches * wheelStep;
+    // Towards the start is down for the top of a vertical list, right for a horizontal one's left.
+    c->anchoredPosition(c->anchoredPosition() +
+                        Vec2{vertical ? 0 : (horizontal ? d : 0), vertical ? -d : 0});
+    Clamp();
+}
+
+void ScrollRect::ScrollToStart() {
+    RectTransform* c = content_.Get();
+    RectTransform* space = c ? c->ParentRect() : nullptr;
+    RectTransform* viewport = Object().GetComponent<RectTransform>();
+    if (!space || !viewport) return;
+    auto cr = RectIn(*c, *space);
+    auto vr = RectIn(*viewport, *space);
+    if (!cr || !vr) return;
+    c->anchoredPosition(c->anchoredPosition() + Vec2{horizontal ? vr->x - cr->x : 0,
+                                                     vertical ? vr->max().y - cr->max().y : 0});
+    Clamp();
+}
+
 void ScrollRect::Clamp() {
     RectTransform* c = content_.Get();
     RectTransform* space = c ? c->ParentRect() : nullptr;

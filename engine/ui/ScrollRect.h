@@ -3,10 +3,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
-
-class RectTransform;
 
 // A viewport (its own rect) over a larger content rect that a drag moves, on the enabled axes.
 // The content stays inside the viewport: when it is larger its edges never come inside the
@@ -19,11 +18,17 @@ public:
 
     // Moves the content as the pointer went from one screen point to the other.
     void Drag(Vec2 fromScreen, Vec2 toScreen);
+    // Moves the content by wheel notches, positive towards its start (its top, or left when
+    // only horizontal): wheelStep content units a notch.
+    void Scroll(float notches);
+    // Shows the content from its start: its top (and left) edge on the viewport's.
+    void ScrollToStart();
     // Brings the content back inside the viewport.
     void Clamp();
 
     bool horizontal = false;
     bool vertical = true;
+    float wheelStep = 60;
 
 private:
     Handle<RectTransform> content_;

@@ -2,6 +2,8 @@
 // Every value set here is a scene setting.
 #include "engine/platform/Paths.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/cheats/CheatButtons.h"
 #include "game/release/Hack.h"
@@ -131,10 +133,13 @@ void AddPlatformServices(engine::Engine& engine, BootParts parts, const RunSetti
         Child<Vorn::Test_LeaderboardService>(engine, boardsObject, "Test_LeaderboardService");
     testBoard._useInBuild = true;
     testBoard._playerRegistered = true;
-    testBoard._playerEntry = {"You", {"avatar_player"}, 0, 4};
-    testBoard._entries = {{"Grak", {"avatar_1"}, 3200, 1},
-                          {"Mogra", {"avatar_2"}, 2100, 2},
-                          {"Uzul", {"avatar_3"}, 900, 3}};
+    testBoard._playerEntry = {"You", {"avatar_player"}, 0, 11};
+    // A board longer than its window, as a portal's is.
+    testBoard._entries = {{"Grak", {"avatar_1"}, 3200, 1}, {"Mogra", {"avatar_2"}, 2100, 2},
+                          {"Uzul", {"avatar_3"}, 900, 3},  {"Brakka", {"avatar_1"}, 750, 4},
+                          {"Thrug", {"avatar_2"}, 610, 5}, {"Zogga", {"avatar_3"}, 480, 6},
+                          {"Murk", {"avatar_1"}, 320, 7},  {"Snarl", {"avatar_2"}, 200, 8},
+                          {"Vorga", {"avatar_3"}, 120, 9}, {"Krull", {"avatar_1"}, 40, 10}};
     boards._services = {&testBoard};
 
     auto& hack = engine.CreateObject("Hack", &vorn).AddComponent<Hack>();
@@ -244,14 +249,24 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
         name->color(kTitle);
         Localize(*name, "leaderboard_you", parts);
     }
-    auto& rows = ui::Rect(boxRect.Object(), "LeaderboardEntries", ui::kTop, {0, -720}, {700, 420});
-    auto& rowsLayout = rows.Object().AddComponent<engine::VerticalLayoutGroup>();
+    // The entries scroll (a drag or the wheel) inside their area, clipped to it.
+    auto& rows = ui::Rect(boxRect.Object(), "LeaderboardEntries", ui::kTop, {0, -700}, {720, 380});
+    ui::Picture(rows, "", {0, 0, 0, 0});  // catches drags between the rows
+    rows.Object().AddComponent<engine::RectMask2D>();
+    auto& rowsScroll = rows.Object().AddComponent<engine::ScrollRect>();
+    rowsScroll.wheelStep = 122;  // a row and its spacing
+    auto& rowsContent = ui::Rect(rows.Object(), "LeaderboardRows", ui::kTop, {0, 0}, {700, 0});
+    rowsContent.pivot({0.5f, 1});
+    auto& rowsLayout = rowsContent.Object().AddComponent<engine::VerticalLayoutGroup>();
     rowsLayout.spacing = 12;
+    rowsLayout.fitContentHeight = true;
+    rowsScroll.content(&rowsContent);
     auto& window = board.AddComponent<Vorn::LeaderboardWindow>();
     window._entryRowTemplate = {"LeaderboardEntryRow",
                                 [rowParts](engine::SceneObject& o) { rowParts(o); }};
     window._playerEntryRow = playerEntry;
-    window._content = &rows.Object();
+    window._content = &rowsContent.Object();
+    window._scroll = &rowsScroll;
     auto* boardPtr = &board;
     engine::Handle<engine::SceneObject> boardHandle(boardPtr);
     auto closeBoard = [boardHandle] {

@@ -15,6 +15,7 @@ void LeaderboardEntryRow::SetValue(const LeaderboardEntry& entry) {
 void LeaderboardWindow::OnEnabled() {
     if (auto* content = _content.Get())
         for (auto* child : content->Children()) child->Destroy();
+    if (auto* scroll = _scroll.Get()) scroll->ScrollToStart();
     engine::Handle<LeaderboardWindow> self(this);
     Leaderboards::GetPlayerEntry(
         [self](const LeaderboardEntry& entry) {

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "vorn/leaderboards/Leaderboards.h"
 
@@ -21,12 +22,13 @@ public:
 };
 
 // Shows the player's entry and one row per entry of the main leaderboard, fetched afresh each
-// time the window is enabled.
+// time the window is enabled; with a scroll view over the rows it opens on the first of them.
 class LeaderboardWindow : public engine::Component {
 public:
     engine::Template _entryRowTemplate;
     engine::Handle<LeaderboardEntryRow> _playerEntryRow;
     engine::Handle<engine::SceneObject> _content;
+    engine::Handle<engine::ScrollRect> _scroll;
 
 protected:
     void OnEnabled() override;

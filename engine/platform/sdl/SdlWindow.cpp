@@ -167,6 +167,11 @@ bool SdlWindow::PumpEvents(Engine& engine) {
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
                     pointer.PointerMove(toPlay(float(e.motion.x), float(e.motion.y)));
                 break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0)
+                    pointer.Wheel(float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y
+                                                                                    : e.wheel.y));
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {

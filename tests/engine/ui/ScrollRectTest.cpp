@@ -86,4 +86,32 @@ TEST_F(ScrollRectTest, TapStillClicksAndRowsScrolledOutCannotBePressed) {
     EXPECT_EQ(clicks[2], 1);
 }
 
+TEST_F(ScrollRectTest, WheelUnderThePointerScrollsWithinTheEnds) {
+    scroll->wheelStep = 100;
+    Pointer().PointerMove(RowCenter(1));
+    Pointer().Wheel(-3);  // towards the end: three rows on
+    Frames(1);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 300);
+    Frames(1);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 300) << "a notch scrolls once";
+    Pointer().Wheel(-5);
+    Frames(1);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 400) << "held at the last row";
+    Pointer().Wheel(10);
+    Frames(1);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0) << "held at the first row";
+    Pointer().PointerMove({5000, 5000});  // off the viewport
+    Pointer().Wheel(-2);
+    Frames(1);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0);
+}
+
+TEST_F(ScrollRectTest, ScrollToStartShowsTheFirstRow) {
+    Vec2 start = RowCenter(2);
+    Drag(start, start - Vec2{0, 250});
+    ASSERT_FLOAT_EQ(content->anchoredPosition().y, 250);
+    scroll->ScrollToStart();
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0);
+}
+
 }  // namespace

@@ -8,35 +8,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/GameData.h"
+#include "game/scenes/GameSceneFixture.h"
 #include "game/scenes/GameScenes.h"
-#include "support/ShippedGameFixture.h"
 #include "vorn/tables/GoogleTables.h"
 
 namespace {
 
-class GameSceneArtTest : public testing_support::ShippedGameFixture {
+class GameSceneArtTest : public testing_support::GameSceneFixture {
 protected:
-    void Play(bool testVersion) {
-        game::RunSettings settings;
-        settings.data = &data;
-        settings.testVersion = testVersion;
-        settings.language = Vorn::Language::EN;
-        engine.RegisterScene(
-            kBoot, {"Boot", [settings](engine::Engine& e) { game::BuildBootScene(e, settings); }});
-        engine.RegisterScene(game::kGameSceneIndex, {"Game", [settings](engine::Engine& e) {
-                                                         game::BuildGameScene(e, settings);
-                                                     }});
-        engine.LoadSceneNow(kBoot);
-        for (int i = 0; i < 60 && !engine.Find("UpgradesButton"); ++i) Frames(1);
-        ASSERT_NE(engine.Find("UpgradesButton"), nullptr);
-        Frames(2);
-    }
-    void Press(const char* name) {
-        auto* o = engine.Find(name);
-        ASSERT_NE(o, nullptr) << name;
-        o->GetComponent<engine::Button>()->Press();
-        Frames(30);
-    }
     // The sprites of every image in the scene, shown or not, that have no drawn art.
     std::vector<std::string> MissingArt() {
         std::vector<std::string> missing;
