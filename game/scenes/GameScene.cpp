@@ -229,7 +229,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     root.AddComponent<Vorn::UnsavedNotice>().notice = &unsaved.Object();
 
     ui::Picture(lower, "ground_panel");
-    auto& fence = ui::Rect(lower.Object(), "Fence", ui::kTop, {0, -30}, {1080, 90});
+    auto& fence = ui::Rect(lower.Object(), "Fence", ui::kTop, {0, -45}, {1080, 90});
     auto& fenceImage = ui::Picture(fence, "fence_forest");
 
     auto& waves = engine.CreateObject("WaveManager", &root).AddComponent<WaveManager>();

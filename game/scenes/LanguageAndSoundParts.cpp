@@ -144,7 +144,11 @@ void ToggleRow(engine::SceneObject& panel, const char* name, const char* key, fl
 }
 
 void AddSettingsPanel(engine::SceneObject& canvas) {
-    auto& gear = ui::Rect(canvas, "SettingsButton", ui::kTopRight, {-80, -80}, {110, 110});
+    // At the right end of the top bar, which is the screen's width upright and the base's
+    // column wide: never over the field.
+    engine::SceneObject* topBar = canvas.Find("TopBar");
+    auto& gear = topBar ? ui::Rect(*topBar, "SettingsButton", {1, 0.5f}, {-75, 0}, {110, 110})
+                        : ui::Rect(canvas, "SettingsButton", ui::kTopRight, {-80, -80}, {110, 110});
     auto& gearImage = ui::Picture(gear, "icon_settings");
     gear.Object().AddComponent<engine::Button>().targetGraphic(&gearImage);
     auto& open = gear.Object().AddComponent<Settings_Button>();

@@ -189,7 +189,11 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
     auto& tools = ui::Fill(canvas, "DeveloperTools");
     tools.Object().SetActive(false);
     engine::Handle<engine::SceneObject> toolsHandle(&tools.Object());
-    auto& toolsButton = CaptionButton(canvas, "DeveloperToolsButton", ui::kTopRight, {-90, -720},
+    // The buttons beside the game sit on the base, around the portal, so that nothing covers
+    // the field at any screen shape.
+    engine::SceneObject* base = canvas.Find("Lower");
+    engine::SceneObject& side = base ? *base : canvas;
+    auto& toolsButton = CaptionButton(side, "DeveloperToolsButton", ui::kTopLeft, {110, -420},
                                       {150, 80}, "Dev", "test_tools", parts);
     toolsButton.onClick.Add(&toolsButton, "toggle", [toolsHandle] {
         if (auto* t = toolsHandle.Get()) t->SetActive(!t->ActiveSelf());
@@ -277,7 +281,7 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
     if (auto* shade = board.Find("Shade"))
         shade->AddComponent<engine::Button>().onClick.Add(shade, "close", closeBoard);
     board.SetActive(false);
-    ui::ButtonAt(canvas, "LeaderboardButton", ui::kTopRight, {-90, -420}, {130, 130},
+    ui::ButtonAt(side, "LeaderboardButton", ui::kTopRight, {-110, -200}, {130, 130},
                  "button_leaderboard", [boardHandle] {
                      if (auto* b = boardHandle.Get()) b->SetActive(true);
                  });
@@ -285,10 +289,9 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
     // The ad notices: the icon while ads are on and release mode is off; the warning only
     // when an ad is about to start as well. The warning sits on the base, beside the portal,
     // off the battlefield.
-    auto& icon = ui::Rect(canvas, "HackedAdIcon", ui::kTopRight, {-90, -580}, {110, 110});
+    auto& icon = ui::Rect(side, "HackedAdIcon", ui::kTopLeft, {100, -300}, {110, 110});
     ui::Picture(icon, "icon_ads");
     icon.Object().AddComponent<HackedAdIcon_Info>();
-    engine::SceneObject* base = canvas.Find("Lower");
     auto& notice = base ? ui::Rect(*base, "AdWarning", ui::kTopLeft, {215, -170}, {370, 110})
                         : ui::Rect(canvas, "AdWarning", ui::kBottom, {0, 80}, {370, 110});
     auto& warning = ui::Fill(notice.Object(), "AdWarningPanel");

@@ -1,0 +1,69 @@
+// The shipped game scene at every screen shape from 2:1 wide to 9:21 tall: no button or panel
+// of the interface lies over the field where the fight is.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/scenes/GameSceneFixture.h"
+#include "game/world/ScreenLayout.h"
+
+namespace {
+
+class GameSceneLayoutTest : public testing_support::GameSceneFixture {
+protected:
+    void TearDown() override {
+        engine::Screen::SetSize(720, 1280);
+        GameSceneFixture::TearDown();
+    }
+    // The field in screen pixels (y down).
+    engine::Rect Field() {
+        const auto& f = engine.Find("Game")->GetComponent<game::ScreenLayout>()->Current();
+        const float H = float(engine::Screen::height());
+        return {f.field.x * f.scale, H - (f.field.y + f.field.height) * f.scale,
+                f.field.width * f.scale, f.field.height * f.scale};
+    }
+    // The drawn graphics of the game's own canvas (not the windows', which open over it, nor
+    // the blows' and coins' overlay) that reach more than a pixel into the field.
+    std::vector<std::string> OverField() {
+        const engine::Rect field = Field();
+        std::vector<std::string> over;
+        auto* canvasObject = engine.Find("Canvas");
+        auto* canvas = canvasObject->GetComponent<engine::Canvas>();
+        for (auto* g : canvasObject->GetComponentsInChildren<engine::Graphic>()) {
+            if (g->Object().GetComponentInParent<engine::Canvas>() != canvas) continue;
+            bool feedback = false;
+            for (auto* o = &g->Object(); o; o = o->Parent())
+                feedback = feedback || o->Name() == "BattleFeedback";
+            if (feedback || !g->IsActiveAndEnabled() || g->color().a <= 0) continue;
+            const engine::Rect r = engine::RectTransform::Of(g->Object()).ScreenRect();
+            const float w = std::min(r.max().x, field.max().x) - std::max(r.x, field.x);
+            const float h = std::min(r.max().y, field.max().y) - std::max(r.y, field.y);
+            if (w > 1 && h > 1) over.push_back(g->Object().Name());
+        }
+        return over;
+    }
+};
+
+TEST_F(GameSceneLayoutTest, NothingOfTheInterfaceCoversTheFieldAtAnyShape) {
+    Play(true);  // a test version: its developer button too
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{1280, 640},
+                                                        {1200, 600},
+                                                        {1024, 600},
+                                                        {1000, 1000},
+                                                        {720, 1280},
+                                                        {540, 960},
+                                                        {540, 1260}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Screen::SetSize(w, h);
+        Frames(2);
+        EXPECT_GT(Field().width, 100);
+        EXPECT_EQ(OverField(), std::vector<std::string>{});
+    }
+}
+
+}  // namespace
