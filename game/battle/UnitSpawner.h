@@ -32,7 +32,8 @@ public:
     CycleFactors enemyScale;
     float bossHpShare = 1;
 
-    // Creates one orc left of the first stage and sets it chasing.
+    // Creates one orc in the area X, Y (left of the stage the world was built at) and sets it
+    // chasing.
     Unit* SpawnUnit(const UnitData& data);
     // Creates one idle, inert enemy; nullptr (and nothing registered) when the key has no
     // statistics.

@@ -157,7 +157,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     auto& gate = engine.CreateObject("Gate", &root);
     gate.Position({-1.5f, StageSpawner::kStageHeight});
     auto& gateArt = gate.AddComponent<engine::SpriteRenderer>(engine::Sprite{"gate_forest"});
-    gateArt.sortingOrder(-10000);
+    gateArt.sortingOrder(-9999);  // over a cleared stage when a world resumes further on
     // The wilds beyond the field's two ends, where a pushed fight may go.
     auto& dressing = gate.AddComponent<FieldDressing>();
     dressing.gate = &gateArt;
@@ -419,6 +419,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     world.portalImage = &portalImage;
     world.portalController = &portal;
     world.waveManager = &waves;
+    world.gate = &gate;
 
     auto& next = ui::Rect(box.Object(), "NextWorldButton", ui::kBottom, {0, 130}, {580, 140});
     auto& nextImage = ui::Picture(next, "button_green");

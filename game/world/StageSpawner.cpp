@@ -64,6 +64,7 @@ void StageSpawner::Generate() {
         currentStageIndex = 0;
         Saves::Int[Key_Save::currentStageIndex].Value(0);
     }
+    PlaceGate();
     if (spawner) {
         spawner->enemyScale = economy ? economy->ForWorld(SavedCycle(), world) : CycleFactors{};
         spawner->bossHpShare = economy ? economy->bossHpShare : 1;
@@ -99,6 +100,18 @@ void StageSpawner::Generate() {
         xOffset += kStageSpacing;
     }
     currentStages[size_t(currentStageIndex)]->SetCurrentStage();
+}
+
+// A world resumed at a later stage lets its orcs in at that stage's left end: the stages
+// before it are cleared, and an army marching through them would keep a returning player
+// from the fight for half a minute.
+void StageSpawner::PlaceGate() {
+    if (!firstStageGate_)
+        firstStageGate_ = GatePlace{spawner ? spawner->X : engine::Vec2{},
+                                    gate ? gate->Position() : engine::Vec2{}};
+    const float shift = kStageSpacing * float(currentStageIndex);
+    if (spawner) spawner->X = firstStageGate_->orcsX + engine::Vec2{shift, shift};
+    if (gate) gate->Position(firstStageGate_->gate + engine::Vec2{shift, 0});
 }
 
 int32_t StageSpawner::SavedCycle() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -47,6 +48,9 @@ public:
     engine::Image* portalImage = nullptr;
     PortalController* portalController = nullptr;
     WaveManager* waveManager = nullptr;
+    // The orcs' gate on the field: it and the spawner's orc area move with the stage a world is
+    // built at (their scene places are those of the first stage).
+    engine::SceneObject* gate = nullptr;
 
     static inline engine::Event<> onEndStage;
     std::vector<Stage*> currentStages;
@@ -63,6 +67,14 @@ public:
 
 protected:
     void OnDestroyed() override;
+
+private:
+    void PlaceGate();
+
+    struct GatePlace {
+        engine::Vec2 orcsX, gate;
+    };
+    std::optional<GatePlace> firstStageGate_;
 };
 
 class Barrack;

@@ -144,6 +144,41 @@ TEST_F(StageSpawnerTest, ResumingAtASavedStageBuildsOnlyWhatIsLeft) {
         }
 }
 
+// Coming back to a world at stage 5, the orcs come in at that stage's left end, so the fight
+// starts at once instead of after a march through four cleared stages; a new world lets them
+// in at the first stage again.
+TEST_F(StageSpawnerTest, AResumedWorldLetsItsOrcsInAtTheStageItResumesAt) {
+    auto& gate = Make("Gate");
+    gate.Position({-1.5f, 2.76f});
+    world->gate = &gate;
+    spawner->X = {-2.4f, 0};
+    Saves::Int["currentStageIndex"].Value(4);
+    world->Initialize();
+    EXPECT_FLOAT_EQ(gate.Position().x, 18.5f);
+    const game::Stage* fight = world->currentStages[4];
+    float nearest = 1e9f;
+    for (const auto& h : fight->GetEnemies()) nearest = std::min(nearest, h->WorldPosition().x);
+    const float stage3 = world->currentStages[3]->Object().Position().x;
+    for (int i = 0; i < 20; ++i) {
+        Unit* orc = spawner->SpawnUnit(*enemies.GetEnemy("orc_warrior"));
+        EXPECT_GT(orc->WorldPosition().x, stage3) << "past the cleared stages";
+        EXPECT_LT(orc->WorldPosition().x, nearest) << "still left of the enemies";
+    }
+    Frames(5 * 60);
+    int hurt = 0;
+    for (const auto& h : fight->GetEnemies())
+        if (Unit* u = h.Get(); !u || !u->IsAlive || u->CurrentHP < u->MaxHP) ++hurt;
+    EXPECT_GT(hurt, 0) << "the fight is on within five seconds";
+
+    ClearCurrentStage();
+    while (world->currentStageIndex < 9) ClearCurrentStage();
+    ClearCurrentStage();  // the boss: the world ends
+    Frames(1);
+    world->Generate();
+    EXPECT_FLOAT_EQ(gate.Position().x, -1.5f);
+    EXPECT_EQ(spawner->X, (engine::Vec2{-2.4f, 0}));
+}
+
 TEST_F(StageSpawnerTest, NextBuildReusesTheTenStagesWithTheNewBackground) {
     world->Initialize();
     std::vector<game::Stage*> first = world->currentStages;
