@@ -1,5 +1,10 @@
 // Languages, sound and the boot status. This file is their scene configuration: every value
 // set here is a scene setting.
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Locale.h"
@@ -68,6 +73,38 @@ engine::Text& Localized(engine::SceneObject& parent, const std::string& name,
     return label;
 }
 
+// The boot status's language line in the player's language: the status reads
+// "Language: RU", and once the texts are loaded the word is theirs ("boot_language").
+struct LanguageLine : engine::Component {
+    engine::Text* text = nullptr;
+    const Vorn::Localization* texts = nullptr;
+    std::string code;  // the defined language's name; empty until it is defined
+
+    void Show(std::string line) {
+        static constexpr std::string_view kPrefix = "Language: ";
+        code = line.rfind(kPrefix, 0) == 0 ? line.substr(kPrefix.size()) : std::string();
+        if (text) text->text(std::move(line));
+        shownIn_.reset();
+        OnFrame();
+    }
+
+protected:
+    void OnFrame() override {
+        if (code.empty() || !text || !texts || !texts->initialized()) return;
+        const Vorn::Language now = Vorn::Localization::currentLanguage();
+        if (shownIn_ == now) return;
+        shownIn_ = now;
+        try {
+            text->text(Vorn::Localization::GetString("boot_language") + ": " + code);
+        } catch (const std::exception&) {
+            // Texts without the word: the line stays as the status wrote it.
+        }
+    }
+
+private:
+    std::optional<Vorn::Language> shownIn_;
+};
+
 void AddBootStatus(BootParts parts, const RunSettings& settings, Vorn::LangDefiner& langDefiner,
                    Vorn::Localization& localization) {
     auto& canvasObject = parts.canvas;
@@ -87,9 +124,11 @@ void AddBootStatus(BootParts parts, const RunSettings& settings, Vorn::LangDefin
     auto& languageText = languageLine.Object().AddComponent<engine::Text>("Language: ?");
     languageText.fontSize(36);
     auto& defined = languageLine.Object().AddComponent<Vorn::DefinedLanguage_BootStatus>();
-    defined._onLanguageDefined.Add(&languageText, "text", [&languageText](std::string line) {
-        languageText.text(std::move(line));
-    });
+    auto& line = languageLine.Object().AddComponent<LanguageLine>();
+    line.text = &languageText;
+    line.texts = &localization;
+    defined._onLanguageDefined.Add(&line, "show",
+                                   [&line](std::string text) { line.Show(std::move(text)); });
     langDefiner._onLanguageDefined.Add(&defined, &Vorn::DefinedLanguage_BootStatus::SetLanguage);
 
     // Yellow until the texts are ready.
