@@ -227,6 +227,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     texts->push_back(
         {&ui::Label(unsaved.Object(), "Text", "Progress is not being saved", 38), "saves_failed"});
     root.AddComponent<Vorn::UnsavedNotice>().notice = &unsaved.Object();
+    unsaved.Object().SetActive(false);  // until a commit fails, also on the first frame drawn
 
     ui::Picture(lower, "ground_panel");
     auto& fence = ui::Rect(lower.Object(), "Fence", ui::kTop, {0, -45}, {1080, 90});
