@@ -71,17 +71,11 @@ float Canvas::ScaleFactor() const {
     const Canvas* root = rootCanvas();
     if (root != this) return root->ScaleFactor();
     Cached& c = cached_;
-    if (!c.valueKnown || c.screenW != Screen::width() || c.screenH != Screen::height() ||
-        c.mode != uiScaleMode || !(c.reference == referenceResolution) ||
-        c.match != screenMatchMode || c.matchWidthOrHeight != matchWidthOrHeight ||
-        c.scaleFactor != scaleFactor) {
+    if (!c.valueKnown || c.settingsVersion != settingsVersion_ || c.screenW != Screen::width() ||
+        c.screenH != Screen::height()) {
         c.screenW = Screen::width();
         c.screenH = Screen::height();
-        c.mode = uiScaleMode;
-        c.reference = referenceResolution;
-        c.match = screenMatchMode;
-        c.matchWidthOrHeight = matchWidthOrHeight;
-        c.scaleFactor = scaleFactor;
+        c.settingsVersion = settingsVersion_;
         c.value = ComputeScaleFactor();
         c.valueKnown = true;
     }
@@ -89,6 +83,8 @@ float Canvas::ScaleFactor() const {
 }
 
 float Canvas::ComputeScaleFactor() const {
+    const Vec2 referenceResolution = this->referenceResolution;
+    const float scaleFactor = this->scaleFactor;
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
     // A minimised window or an unset reference would divide by zero further on.
     if (Screen::width() <= 0 || Screen::height() <= 0 || referenceResolution.x <= 0 ||
@@ -105,7 +101,7 @@ float Canvas::ComputeScaleFactor() const {
             break;
     }
     // Geometric, so a screen twice as wide and half as high keeps the scale at a 0.5 match.
-    const float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    const float t = std::clamp(float(matchWidthOrHeight), 0.0f, 1.0f);
     return std::exp2(std::log2(w) * (1 - t) + std::log2(h) * t);
 }
 

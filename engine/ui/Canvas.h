@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,6 +30,27 @@ public:
         Expand,              // the reference covers the screen (the larger fit)
     };
 
+    // A setting that counts its changes, so sizes worked out from the scale stay valid until
+    // one of them really changes. Reads and writes like a plain field.
+    template <typename T>
+    class Setting {
+    public:
+        Setting(T v) : value_(v) {}  // NOLINT: assigned and read as a plain value
+        Setting& operator=(T v) {
+            // By bits, so a zero changing sign still counts.
+            if (std::memcmp(&value_, &v, sizeof v) != 0) ++settingsVersion_;
+            value_ = v;
+            return *this;
+        }
+        operator T() const { return value_; }  // NOLINT
+        const T& get() const { return value_; }
+
+    private:
+        T value_;
+    };
+    // Changes with every setting of any canvas.
+    static uint64_t SettingsVersion() { return settingsVersion_; }
+
     // Screen pixels per canvas unit of this canvas's tree.
     float ScaleFactor() const;
     // The root canvas of this one's tree (itself for a root).
@@ -40,11 +62,12 @@ public:
     // The live canvases of an engine, in no particular order.
     static std::vector<Canvas*> All(const Engine& engine);
 
-    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    Vec2 referenceResolution{1080, 1920};
-    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
-    float matchWidthOrHeight = 0;  // 0 fits the width, 1 the height; blended geometrically
-    float scaleFactor = 1;         // for ConstantPixelSize
+    Setting<ScaleMode> uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    Setting<Vec2> referenceResolution = Vec2{1080, 1920};
+    Setting<ScreenMatchMode> screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    Setting<float> matchWidthOrHeight =
+        0.0f;                           // 0 fits the width, 1 the height; blended geometrically
+    Setting<float> scaleFactor = 1.0f;  // for ConstantPixelSize
     int sortingOrder = 0;
 
     ~Canvas() override;
@@ -61,14 +84,11 @@ private:
         uint64_t structureVersion = 0;
         Canvas* root = nullptr;
         int screenW = -1, screenH = -1;
-        ScaleMode mode{};
-        Vec2 reference;
-        ScreenMatchMode match{};
-        float matchWidthOrHeight = 0;
-        float scaleFactor = 0;
+        uint64_t settingsVersion = 0;
         float value = 0;
         bool valueKnown = false;
     };
+    static inline uint64_t settingsVersion_ = 1;
     float ComputeScaleFactor() const;
     mutable Cached cached_;
 };

@@ -66,13 +66,16 @@ Vec2 RectTransform::RootSize() const {
 }
 
 Vec2 RectTransform::Size() const {
-    const Vec2 root = RootSize();
     const uint64_t structure = SceneObject::StructureVersion();
     SizeMemo& m = sizeMemo_;
-    // NaN never equals itself, so a NaN root size is simply recomputed.
-    if (m.sizingVersion == sizingVersion_ && m.structureVersion == structure && m.rootSize == root)
+    // The root's size follows the screen and the canvas settings; both are checked by value
+    // and version, not worked out, so a size that did not change costs a few comparisons.
+    if (m.sizingVersion == sizingVersion_ && m.structureVersion == structure &&
+        m.canvasVersion == Canvas::SettingsVersion() && m.screenW == Screen::width() &&
+        m.screenH == Screen::height())
         return m.size;
-    m = {sizingVersion_, structure, root, ComputeSize()};
+    m = {sizingVersion_,  structure,        Canvas::SettingsVersion(),
+         Screen::width(), Screen::height(), ComputeSize()};
     return m.size;
 }
 

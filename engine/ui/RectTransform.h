@@ -101,7 +101,8 @@ private:
     struct SizeMemo {
         uint64_t sizingVersion = 0;
         uint64_t structureVersion = 0;
-        Vec2 rootSize;
+        uint64_t canvasVersion = 0;
+        int screenW = -1, screenH = -1;
         Vec2 size;
     };
     Vec2 RootSize() const;

@@ -305,6 +305,17 @@ TEST_F(UiFixture, SizeFollowsEveryChangeAboveIt) {
              canvas.scaleFactor = 2;
          },
          {270, 480}},
+        {"the canvas scale again", [&] { canvas.scaleFactor = 4; }, {135, 240}},
+        {"the reference resolution",
+         [&] {
+             canvas.uiScaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
+             canvas.referenceResolution = {270, 240};
+         },
+         {270, 480}},
+        {"the match", [&] { canvas.matchWidthOrHeight = 1; }, {135, 240}},
+        {"the screen match mode",
+         [&] { canvas.screenMatchMode = Canvas::ScreenMatchMode::Shrink; },
+         {270, 480}},
     };
     for (const Change& c : changes) {
         c.apply();
