@@ -222,10 +222,14 @@ void SaveStore::Data::Load(const std::string& data) {
 
 template <typename T>
 T SaveStore::Item<T>::Value() const {
-    const T* value = MapOf<T>().Find(_saveKey);
+    const auto& map = MapOf<T>();
+    if (found_ && foundLayout_ == map.Layout()) return *found_;
+    const T* value = map.Find(_saveKey);
     if (value == nullptr)
         throw engine::KeyNotFoundError(std::string("Save data has no ") + MapName<T>() +
                                        " value for key " + Quoted(_saveKey));
+    found_ = value;
+    foundLayout_ = map.Layout();
     return *value;
 }
 

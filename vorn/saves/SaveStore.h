@@ -63,6 +63,10 @@ struct SaveStore {
 
     private:
         const std::string _saveKey;
+        // Where the value was found, kept until the map's layout changes: items are read
+        // every frame (the balance behind each buy button).
+        mutable const T* found_ = nullptr;
+        mutable uint64_t foundLayout_ = 0;
     };
 
     // Each Create registers a new item for the key and returns it; the start value is stored
@@ -118,6 +122,9 @@ struct SaveStore {
         ItemT& operator[](const std::string& key) const;
         bool Contains(const std::string& key) const { return items_.Contains(key); }
         int32_t Count() const { return items_.Count(); }
+        // Changes whenever an item is registered or the registry is emptied, so a reader may
+        // keep an item it looked up as long as this stays the same.
+        uint64_t Version() const { return items_.Layout(); }
 
     private:
         friend struct SaveStore;

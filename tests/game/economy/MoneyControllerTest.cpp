@@ -61,3 +61,14 @@ TEST_F(MoneyControllerTest, BalanceStopsAtTheEndsOfItsRange) {
     money->AddMoney(10000);
     EXPECT_EQ(Vorn::Saves::Int["money"].Value(), 2147483647);
 }
+
+// The controller keeps the money item it looked up; a store emptied and built again (a test
+// reset, a new process's registration) must be read through the new item, never the old one.
+TEST_F(MoneyControllerTest, BalanceReadsTheItemRegisteredAfterTheStoreWasRebuilt) {
+    EXPECT_EQ(money->Balance(), 500);
+    Vorn::SaveStore::ResetForTests();
+    Vorn::SaveStore::ItemInt::Create("money", 77);
+    EXPECT_EQ(money->Balance(), 77);
+    money->AddMoney(3);
+    EXPECT_EQ(Vorn::Saves::Int["money"].Value(), 80);
+}

@@ -215,6 +215,27 @@ TEST_F(SaveStoreTest, EveryWriteRaisesOnChangedAlsoWithTheSameValue) {
     EXPECT_EQ(calls, 2);
 }
 
+// An item remembers where its value stood; whatever moves the values (the map growing, a load,
+// a copy put in its place) must send it looking again.
+TEST_F(SaveStoreTest, AnItemReadsThePresentValueWhereverTheMapMovedIt) {
+    SaveStore::ItemInt& money = SaveStore::ItemInt::Create("money", 500);
+    ASSERT_EQ(money.Value(), 500);
+    for (int i = 0; i < 200; ++i) SaveStore::ItemInt::Create("k" + std::to_string(i), i);
+    EXPECT_EQ(money.Value(), 500) << "after the map grew";
+    money.Value(501);
+    EXPECT_EQ(money.Value(), 501);
+
+    Data::Load("k1: 5 | money: 42 | \n\n\n");
+    EXPECT_EQ(money.Value(), 42) << "after a load";
+
+    OrderedMap<std::string, int32_t> copy;
+    copy.Add("money", 7);
+    Data::Int = copy;
+    EXPECT_EQ(money.Value(), 7) << "after a copy was put in place";
+    Data::Int = OrderedMap<std::string, int32_t>{};
+    EXPECT_THROW(money.Value(), engine::KeyNotFoundError) << "after an empty map was moved in";
+}
+
 TEST_F(SaveStoreTest, ValueOfAKeyMissingFromDataThrowsAndWritingAddsItBack) {
     SaveStore::ItemString& lt = SaveStore::ItemString::Create("lt", "start");
     SaveStore::ItemInt::Create("money", 500);
