@@ -26,14 +26,24 @@ void BossHealthBar::OnFirstFrame() {
     fill_->SetActive(false);
 }
 
-Unit* BossHealthBar::FindBoss() const {
+Unit* BossHealthBar::FindBoss() {
     const StageSpawner* world = StageSpawner::instance;
     if (!world || world->currentStages.empty()) return nullptr;
     const int32_t i = world->currentStageIndex;
     if (i < 0 || size_t(i) >= world->currentStages.size() || !world->currentStages[size_t(i)])
         return nullptr;
-    for (const auto& handle : world->currentStages[size_t(i)]->GetEnemies())
-        if (Unit* u = handle.Get(); u && u->IsAlive && dynamic_cast<BossUnit*>(u)) return u;
+    const Stage& stage = *world->currentStages[size_t(i)];
+    const auto& enemies = stage.GetEnemies();
+    if (scannedStage_ != &stage || scannedVersion_ != stage.EnemiesVersion()) {
+        // A unit's kind never changes, so the list is searched for bosses once.
+        scannedStage_ = &stage;
+        scannedVersion_ = stage.EnemiesVersion();
+        bossSlots_.clear();
+        for (size_t slot = 0; slot < enemies.size(); ++slot)
+            if (dynamic_cast<BossUnit*>(enemies[slot].Get())) bossSlots_.push_back(slot);
+    }
+    for (size_t slot : bossSlots_)
+        if (Unit* u = enemies[slot].Get(); u && u->IsAlive) return u;
     return nullptr;
 }
 

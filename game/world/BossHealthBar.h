@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -29,13 +32,18 @@ protected:
     void OnFrame() override;
 
 private:
-    Unit* FindBoss() const;
+    Unit* FindBoss();
 
     engine::Handle<Unit> boss_;
     engine::SceneObject* back_ = nullptr;
     engine::SceneObject* fill_ = nullptr;
     engine::SpriteRenderer* fillArt_ = nullptr;
     float shown_ = 0;
+    // Where the bosses stand in the current stage's list, learnt once per list: the bar looks
+    // for a boss every frame its world has none alive.
+    const void* scannedStage_ = nullptr;
+    uint64_t scannedVersion_ = 0;
+    std::vector<size_t> bossSlots_;
 };
 
 }  // namespace game

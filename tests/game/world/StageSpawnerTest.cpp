@@ -333,6 +333,28 @@ TEST_F(StageSpawnerTest, TheBossStageShowsTheBossHitPointsOverIt) {
     EXPECT_EQ(bar.Shown(), 0) << "a dead boss has no bar";
 }
 
+// The bar learns once per enemy list where its bosses stand: another stage, or a new list on
+// the same stage, is searched again.
+TEST_F(StageSpawnerTest, TheBossBarFindsABossOnAnotherStageOrInANewList) {
+    world->Initialize();
+    auto& bar = Make("Bar").AddComponent<game::BossHealthBar>();
+    Frames(2);
+    EXPECT_EQ(bar.Boss(), nullptr) << "the first stage has no boss";
+
+    game::Stage* first = world->currentStages[0];
+    first->SetEnemies(world->currentStages[9]->GetEnemies());
+    Frames(1);
+    ASSERT_NE(bar.Boss(), nullptr) << "a new list on the same stage";
+    bar.Boss()->TakeDamage(bar.Boss()->MaxHP * 2);
+    Frames(1);
+    EXPECT_EQ(bar.Boss(), nullptr) << "its boss died";
+
+    world->currentStageIndex = 9;
+    first->SetEnemies({});
+    Frames(1);
+    EXPECT_EQ(bar.Boss(), nullptr) << "the boss stage's only boss is dead";
+}
+
 TEST(StageBarTest, CaptionCountsFromOneAndNamesTheBossStage) {
     EXPECT_EQ(game::StageBar::Caption(0, 2, 10), "World 1 · Stage 3/10");
     EXPECT_EQ(game::StageBar::Caption(2, 0, 10), "World 3 · Stage 1/10");
