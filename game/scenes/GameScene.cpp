@@ -84,10 +84,8 @@ engine::Template WalkerTemplate() {
             }};
 }
 
-// A label left-aligned in a rect of the row.
-engine::Text& RowLabel(engine::SceneObject& row, const char* name, Vec2 at, Vec2 size, int font,
-                       engine::Color color) {
-    auto& rect = ui::Rect(row, name, {0, 0.5f}, at, size);
+// A one-line label, left-aligned in its rect.
+engine::Text& LineLabel(engine::RectTransform& rect, int font, engine::Color color) {
     auto& label = rect.Object().AddComponent<engine::Text>("");
     label.fontSize(font);
     label.color(color);
@@ -97,33 +95,52 @@ engine::Text& RowLabel(engine::SceneObject& row, const char* name, Vec2 at, Vec2
     return label;
 }
 
+// A label left-aligned in a rect of the row.
+engine::Text& RowLabel(engine::SceneObject& row, const char* name, Vec2 at, Vec2 size, int font,
+                       engine::Color color) {
+    return LineLabel(ui::Rect(row, name, {0, 0.5f}, at, size), font, color);
+}
+
+// A label left-aligned in a line of the row from x = `left` to `right` short of its right end,
+// so it grows with the row.
+engine::Text& RowLine(engine::SceneObject& row, const char* name, float left, float right, float y,
+                      float height, int font, engine::Color color) {
+    auto& rect = ui::Rect(row, name, {0, 0.5f}, {0, y}, {0, height});
+    rect.SetAnchors({0, 0.5f}, {1, 0.5f});
+    rect.anchoredPosition({(left - right) / 2, y});
+    rect.sizeDelta({-(left + right), height});
+    return LineLabel(rect, font, color);
+}
+
 engine::Template UpgradeRowTemplate() {
-    return {
-        "UpgradeRow", [](engine::SceneObject& o) {
-            auto& rect = engine::RectTransform::Of(o);
-            rect.SetSize({900, 160});
-            ui::Picture(rect, "panel_row");
-            auto& view = o.AddComponent<UpgradeView>();
-            auto& icon = ui::Rect(o, "Icon", {0, 0.5f}, {82, 0}, {116, 116});
-            view.image = &ui::Picture(icon, "coin");
-            // Text columns from x = 160 to the button.
-            view.nameText = &RowLabel(o, "Name", {330, 44}, {340, 56}, 44, kInk);
-            view.levelText = &RowLabel(o, "Level", {560, 44}, {140, 50}, 32, kInkSoft);
-            view.levelText->alignment(engine::Text::HorizontalAlignment::Right,
-                                      engine::Text::VerticalAlignment::Middle);
-            view.descriptionText = &RowLabel(o, "Description", {420, -2}, {520, 44}, 28, kInkSoft);
-            view.effectText = &RowLabel(o, "Effect", {420, -46}, {520, 44}, 30, kEffect);
-            auto& buy = ui::Rect(o, "Buy", {1, 0.5f}, {-112, 0}, {196, 112});
-            auto& buyImage = ui::Picture(buy, "button_green");
-            auto& button = buy.Object().AddComponent<engine::Button>();
-            button.targetGraphic(&buyImage);
-            auto& handler = buy.Object().AddComponent<UpgradeBuyButton>();
-            handler.priceText = &ui::Label(buy.Object(), "Price", "", 42, kDark);
-            auto& look = buy.Object().AddComponent<BuyFeedback>();
-            look.image = &buyImage;
-            look.priceText = handler.priceText;
-            view.upgradeButton = &handler;
-        }};
+    return {"UpgradeRow", [](engine::SceneObject& o) {
+                auto& rect = engine::RectTransform::Of(o);
+                rect.SetSize({900, 160});
+                ui::Picture(rect, "panel_row");
+                auto& view = o.AddComponent<UpgradeView>();
+                auto& icon = ui::Rect(o, "Icon", {0, 0.5f}, {82, 0}, {116, 116});
+                view.image = &ui::Picture(icon, "coin");
+                // Text columns from x = 160 to the button.
+                view.nameText = &RowLabel(o, "Name", {330, 44}, {340, 56}, 44, kInk);
+                view.levelText = &LineLabel(ui::Rect(o, "Level", {1, 0.5f}, {-340, 44}, {140, 50}),
+                                            32, kInkSoft);
+                view.levelText->alignment(engine::Text::HorizontalAlignment::Right,
+                                          engine::Text::VerticalAlignment::Middle);
+                // From the name's left edge to the button; a wide screen's longer row gives the
+                // lines room at their full size.
+                view.descriptionText = &RowLine(o, "Description", 160, 230, -2, 44, 36, kInkSoft);
+                view.effectText = &RowLine(o, "Effect", 160, 230, -46, 44, 36, kEffect);
+                auto& buy = ui::Rect(o, "Buy", {1, 0.5f}, {-112, 0}, {196, 112});
+                auto& buyImage = ui::Picture(buy, "button_green");
+                auto& button = buy.Object().AddComponent<engine::Button>();
+                button.targetGraphic(&buyImage);
+                auto& handler = buy.Object().AddComponent<UpgradeBuyButton>();
+                handler.priceText = &ui::Label(buy.Object(), "Price", "", 42, kDark);
+                auto& look = buy.Object().AddComponent<BuyFeedback>();
+                look.image = &buyImage;
+                look.priceText = handler.priceText;
+                view.upgradeButton = &handler;
+            }};
 }
 
 }  // namespace
@@ -365,8 +382,12 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     anim.canvas = &panelCanvas;
     panelShade.Object().AddComponent<CloseLowerWindow>().anim = &anim;
     auto& rows = ui::Rect(panelSheet, "Rows", ui::kTop, {0, -594}, {920, 880});
+    rows.SetAnchors({0, 1}, {1, 1});
+    rows.sizeDelta({-80, 880});
     auto& layout = rows.Object().AddComponent<engine::VerticalLayoutGroup>();
     layout.spacing = 14;
+    layout.childControlWidth = true;
+    layout.padding = {10, 10, 0, 0};
     auto& manager = rows.Object().AddComponent<UpgradesManager>();
     manager.rowTemplate = UpgradeRowTemplate();
     manager.waveManager = &waves;
@@ -461,6 +482,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     screenLayout.fieldLeft = -13;  // the wilds' ends
     screenLayout.fieldRight = 70;
     screenLayout.minHalfWidth = 2.0f;
+    screenLayout.windows = {{&panelBox, {1000, 1120}, {1500, 1120}}};
     screenLayout.Apply();
 
     if (settings.autoplay) engine.CreateObject("AutoplayBot", &root).AddComponent<AutoplayBot>();

@@ -70,6 +70,8 @@ void ScreenLayout::Apply() {
     Place(base, f.base);
     Place(backdrop, f.landscape ? f.base : engine::Rect{0, 0, f.screen.x, f.base.height});
     Place(topBar, f.topBar);
+    for (const WindowSizes& w : windows)
+        if (w.rect) w.rect->SetSize(f.landscape ? w.wide : w.upright);
     if (stageBar) {
         const engine::Vec2 size = stageBar->sizeDelta();
         // In the top bar, right of the money (and clear of the buttons at the screen's top

@@ -72,6 +72,13 @@ public:
     float bandBottom = 0.6f, bandTop = 5.4f;   // world heights the field shows
     float fieldLeft = -3.6f, fieldRight = 50;  // world x of the drawn field's ends
     float minHalfWidth = 2.0f;
+    // Windows sized otherwise wide than upright: a wide screen has room across, not up, so
+    // their rows can take longer lines in larger type.
+    struct WindowSizes {
+        engine::RectTransform* rect = nullptr;
+        engine::Vec2 upright, wide;
+    };
+    std::vector<WindowSizes> windows;
 
     const Frame& Current() const { return frame_; }
     // Lays out for the present screen now (done each frame the screen's size changes).

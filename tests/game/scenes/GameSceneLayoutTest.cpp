@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/scenes/GameSceneFixture.h"
 #include "game/world/ScreenLayout.h"
 
@@ -63,6 +64,32 @@ TEST_F(GameSceneLayoutTest, NothingOfTheInterfaceCoversTheFieldAtAnyShape) {
         Frames(2);
         EXPECT_GT(Field().width, 100);
         EXPECT_EQ(OverField(), std::vector<std::string>{});
+    }
+}
+
+// The upgrade rows' description and effect lines, on screen, at least 18 pixels high in the
+// usual wide windows and upright, and each inside its row.
+TEST_F(GameSceneLayoutTest, UpgradeLinesAreReadableWideAndUpright) {
+    Play(false);
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{1280, 640}, {1200, 600}, {720, 1280}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Screen::SetSize(w, h);
+        Frames(2);
+        Press("UpgradesButton");
+        int lines = 0;
+        for (auto* text : engine.Find("Rows")->GetComponentsInChildren<engine::Text>()) {
+            const std::string& name = text->Object().Name();
+            if (name != "Description" && name != "Effect") continue;
+            ++lines;
+            auto& rect = engine::RectTransform::Of(text->Object());
+            const float pixelsPerUnit = rect.ScreenRect().width / rect.rect().width;
+            EXPECT_GE(float(text->fontSize()) * pixelsPerUnit, 18) << name << " " << text->text();
+            const auto row = engine::RectTransform::Of(*text->Object().Parent()).ScreenRect();
+            EXPECT_LE(rect.ScreenRect().max().x, row.max().x) << name;
+        }
+        EXPECT_EQ(lines, 10) << "two lines a row";
+        engine.Find("CloseUpgrades")->GetComponent<engine::Button>()->Press();
+        Frames(60);
     }
 }
 
