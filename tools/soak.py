@@ -1,7 +1,14 @@
 #!/usr/bin/env python3
 """A long autoplay run of the game built with the sanitizers: it must end cleanly with no
 sanitizer report, and its resident memory, sampled at the end of every game hour, must stay
-within a band of 10% after the first hour (a growing heap shows as a rising line).
+within a band of 10% (a growing heap shows as a rising line).
+
+The allocators keep what was freed for reuse, so the resident size follows the most units
+that were ever alive at once, and the army grows by design, up to the barracks' limit, over
+the first game hours. The band therefore starts at the first hour in which the army reached
+its high water (within the tolerance): from then on nothing that memory should follow grows,
+and a rise is a leak. A soak whose army still grew through its second half cannot tell the
+two apart and fails as such.
 
 usage: soak.py GAME_BINARY [--hours H] [--seed N] [--tolerance 0.10]
 """
@@ -18,6 +25,42 @@ import time
 
 REPORTS = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|"
                      r"WARNING: AddressSanitizer|SUMMARY: UndefinedBehaviorSanitizer")
+
+
+def band_start(peaks, tolerance):
+    """The index of the first hourly sample by which the army had reached its high water,
+    within the tolerance."""
+    high = max(peaks)
+    seen = 0
+    for i, peak in enumerate(peaks):
+        seen = max(seen, peak)
+        if seen * (1 + tolerance) >= high:
+            return i
+    return len(peaks) - 1
+
+
+def check_band(rss, peaks, tolerance):
+    """Failures of the hourly RSS samples against the band, and a line that describes it."""
+    if len(rss) < 2:
+        return [], None
+    # Older summaries have no peaks: the band is then taken from the first hour.
+    start = band_start(peaks, tolerance) if len(peaks) == len(rss) else 0
+    base = rss[start]
+    later = rss[start + 1:]
+    failures = []
+    if start + 1 > len(rss) // 2:
+        failures.append("the army still grew in hour %d of %d: too short to tell growth "
+                        "from a leak" % (start + 1, len(rss)))
+    if not later:
+        return failures, None
+    low, high = min(later), max(later)
+    line = ("after hour %d (army high water %s) RSS is %.1f..%.1f MB against %.1f MB "
+            "(%+.1f%%..%+.1f%%)" % (start + 1, max(peaks) if peaks else "?", low, high, base,
+                                    (low / base - 1) * 100, (high / base - 1) * 100))
+    if high > base * (1 + tolerance) or low < base * (1 - tolerance):
+        failures.append("RSS left the band of %.0f%% around hour %d" %
+                        (tolerance * 100, start + 1))
+    return failures, line
 
 
 def main():
@@ -63,26 +106,28 @@ def main():
         failures.append("the game exited with %d" % run.returncode)
     if reports:
         failures.append("%d sanitizer report lines, the first: %s" % (len(reports), reports[0]))
-    rss = []
+    rss, peaks = [], []
     try:
         with open(summary_file) as f:
             summary = json.load(f)
         rss = summary.get("rss_mb_per_game_hour", [])
+        peaks = summary.get("units_peak_per_game_hour", [])
+        heap = summary.get("heap_mb_per_game_hour", [])
+        for hour, mb in enumerate(rss):
+            print("  hour %2d: RSS %6.1f MB, heap %s MB, units peak %s" %
+                  (hour + 1, mb, "%.1f" % heap[hour] if hour < len(heap) else "?",
+                   peaks[hour] if hour < len(peaks) else "?"))
         print("soak: %.0f s of wall time; world %s, stage %s, units alive %d, peak %s" %
               (wall, summary.get("world"), summary.get("stage"),
                summary.get("enemies_alive", 0) + summary.get("orcs_alive", 0),
                summary.get("units_peak")))
     except (OSError, ValueError) as e:
         failures.append("no summary: %s" % e)
-    if len(rss) >= 2:
-        base = rss[0]
-        later = rss[1:]
-        low, high = min(later), max(later)
-        print("soak: after hour 1 RSS is %.1f..%.1f MB against %.1f MB (%+.1f%%..%+.1f%%)" %
-              (low, high, base, (low / base - 1) * 100, (high / base - 1) * 100))
-        if high > base * (1 + args.tolerance) or low < base * (1 - args.tolerance):
-            failures.append("RSS left the band of %.0f%% around hour 1" % (args.tolerance * 100))
-    elif seconds >= 2 * 3600:
+    failures_band, band = check_band(rss, peaks, args.tolerance)
+    if band:
+        print("soak: " + band)
+    failures += failures_band
+    if len(rss) < 2 and seconds >= 2 * 3600:
         failures.append("fewer than two hourly RSS samples")
     if failures:
         print("SOAK FAILED (data in %s):" % data_dir)

@@ -1,5 +1,6 @@
 #include "game/stats/RunStats.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Engine.h"
@@ -47,22 +48,27 @@ void RunStats::OnDestroyed() {
 }
 
 void RunStats::OnFrame() {
-    if (auto* registry = BattleManager::Instance())
-        unitsPeak =
-            std::max(unitsPeak, registry->GetAllies().size() + registry->GetEnemies().size());
+    auto* registry = BattleManager::Instance();
+    const size_t units =
+        registry ? registry->GetAllies().size() + registry->GetEnemies().size() : 0;
+    unitsPeak = std::max(unitsPeak, units);
+    hourPeak_ = std::max(hourPeak_, units);
     const auto hours = int64_t(GetEngine().Time().time / 3600.0);
     if (hours > hoursSampled_) {
         hoursSampled_ = hours;
         if (auto bytes = engine::ResidentBytes()) {
             rssMbPerGameHour.push_back(*bytes / 1048576.0);
-            // Memory follows the army: the units alive tell growth from a leak.
-            auto* registry = BattleManager::Instance();
-            const size_t units =
-                registry ? registry->GetAllies().size() + registry->GetEnemies().size() : 0;
+            unitsPeakPerGameHour.push_back(hourPeak_);
+            std::string heap;
+            if (auto inUse = engine::HeapBytesInUse()) {
+                heapMbPerGameHour.push_back(*inUse / 1048576.0);
+                heap = ", heap " + Number(heapMbPerGameHour.back()) + " MB";
+            }
             engine::Log::Info("RunStats: game hour " + std::to_string(hours) + ", RSS " +
-                              Number(rssMbPerGameHour.back()) + " MB, units alive " +
-                              std::to_string(units));
+                              Number(rssMbPerGameHour.back()) + " MB" + heap + ", units alive " +
+                              std::to_string(units) + ", peak " + std::to_string(hourPeak_));
         }
+        hourPeak_ = units;
     }
 }
 
@@ -94,14 +100,15 @@ std::vector<std::pair<std::string, std::string>> RunStats::SummaryFields() const
     const size_t enemiesAlive = registry ? registry->GetEnemies().size() : 0;
     const size_t orcsAlive = registry ? registry->GetAllies().size() : 0;
     const bool saves = Vorn::Saves::Int.Contains(Vorn::Key_Save::stage);
-    std::string seconds = "[";
-    for (size_t i = 0; i < stageSeconds.size(); ++i)
-        seconds += (i ? ", " : "") + Number(stageSeconds[i]);
-    seconds += "]";
-    std::string rss = "[";
-    for (size_t i = 0; i < rssMbPerGameHour.size(); ++i)
-        rss += (i ? ", " : "") + Number(rssMbPerGameHour[i]);
-    rss += "]";
+    auto list = [](const auto& values, auto text) {
+        std::string out = "[";
+        for (size_t i = 0; i < values.size(); ++i) out += (i ? ", " : "") + text(values[i]);
+        return out + "]";
+    };
+    const auto seconds = list(stageSeconds, Number);
+    const auto rss = list(rssMbPerGameHour, Number);
+    const auto heap = list(heapMbPerGameHour, Number);
+    const auto peaks = list(unitsPeakPerGameHour, [](size_t n) { return std::to_string(n); });
     return {
         {"world", std::to_string(saves ? Vorn::Saves::Int[Vorn::Key_Save::stage].Value() : 0)},
         {"stage",
@@ -117,6 +124,8 @@ std::vector<std::pair<std::string, std::string>> RunStats::SummaryFields() const
         {"upgrades_bought", std::to_string(upgradesBought)},
         {"stage_seconds", seconds},
         {"rss_mb_per_game_hour", rss},
+        {"heap_mb_per_game_hour", heap},
+        {"units_peak_per_game_hour", peaks},
     };
 }
 

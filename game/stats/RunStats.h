@@ -24,6 +24,11 @@ public:
     // The process's resident memory in MB at the end of each game hour (none where the
     // platform does not tell it), for soak runs.
     std::vector<double> rssMbPerGameHour;
+    // Beside it: the live heap in MB (none where the allocator does not tell it) and the most
+    // units that were alive at once during that hour. Memory follows the army's high water,
+    // so these tell growth with the army from a leak.
+    std::vector<double> heapMbPerGameHour;
+    std::vector<size_t> unitsPeakPerGameHour;
 
     // One cleared stage, as the balance report reads it.
     struct StageRecord {
@@ -51,6 +56,7 @@ protected:
 private:
     double stageStart_ = 0;
     int64_t hoursSampled_ = 0;
+    size_t hourPeak_ = 0;
 };
 
 }  // namespace game
