@@ -254,20 +254,23 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
         Localize(*name, "leaderboard_you", parts);
     }
     // The entries scroll (a drag or the wheel) inside their area, clipped to it.
-    auto& rows = ui::Rect(boxRect.Object(), "LeaderboardEntries", ui::kTop, {0, -700}, {720, 380});
+    auto& rows = ui::Rect(boxRect.Object(), "LeaderboardEntries", ui::kTop, {0, -700}, {720, 400});
     ui::Picture(rows, "", {0, 0, 0, 0});  // catches drags between the rows
     rows.Object().AddComponent<engine::RectMask2D>();
     auto& rowsScroll = rows.Object().AddComponent<engine::ScrollRect>();
-    rowsScroll.wheelStep = 122;  // a row and its spacing
+    rowsScroll.wheelStep = 112;  // a row and its spacing
     auto& rowsContent = ui::Rect(rows.Object(), "LeaderboardRows", ui::kTop, {0, 0}, {700, 0});
     rowsContent.pivot({0.5f, 1});
     auto& rowsLayout = rowsContent.Object().AddComponent<engine::VerticalLayoutGroup>();
     rowsLayout.spacing = 12;
     rowsLayout.fitContentHeight = true;
+    // Three rows and more than half of the next one show, so the list looks like one to scroll.
     rowsScroll.content(&rowsContent);
     auto& window = board.AddComponent<Vorn::LeaderboardWindow>();
-    window._entryRowTemplate = {"LeaderboardEntryRow",
-                                [rowParts](engine::SceneObject& o) { rowParts(o); }};
+    window._entryRowTemplate = {"LeaderboardEntryRow", [rowParts](engine::SceneObject& o) {
+                                    rowParts(o);
+                                    engine::RectTransform::Of(o).SetSize({700, 100});
+                                }};
     window._playerEntryRow = playerEntry;
     window._content = &rowsContent.Object();
     window._scroll = &rowsScroll;
