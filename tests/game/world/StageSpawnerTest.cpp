@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 #include "game/scenes/BattleTemplates.h"
 #include "game/world/BattleFront.h"
 #include "game/world/BossHealthBar.h"
@@ -353,6 +354,24 @@ TEST_F(StageSpawnerTest, TheBossBarFindsABossOnAnotherStageOrInANewList) {
     first->SetEnemies({});
     Frames(1);
     EXPECT_EQ(bar.Boss(), nullptr) << "the boss stage's only boss is dead";
+}
+
+TEST_F(StageSpawnerTest, TheStageBarFollowsTheStagesAndShowsTheNextWorldOnceOneIsCleared) {
+    world->Initialize();
+    auto& barObject = Make("StageBar");
+    auto& bar = barObject.AddComponent<game::StageBar>();
+    bar.label = &Make("Caption", &barObject).AddComponent<engine::Text>("");
+    Frames(1);
+    EXPECT_EQ(bar.label->text(), "World 1 · Stage 1/10");
+    ClearCurrentStage();
+    Frames(1);
+    EXPECT_EQ(bar.label->text(), "World 1 · Stage 2/10");
+    while (world->currentStageIndex < 9) ClearCurrentStage();
+    Frames(1);
+    EXPECT_EQ(bar.label->text(), "World 1 · Boss!");
+    ClearCurrentStage();
+    Frames(1);
+    EXPECT_EQ(bar.label->text(), "World 2 · Stage 1/10") << "behind the boss-defeated window";
 }
 
 TEST(StageBarTest, CaptionCountsFromOneAndNamesTheBossStage) {
