@@ -252,7 +252,9 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
 
     auto& waves = engine.CreateObject("WaveManager", &root).AddComponent<WaveManager>();
     waves.maxWaveTimer = 20;
-    waves.maxArmy = 1000;
+    // A few hundred units is the field the battle and the browser's frame are built for: the
+    // first hour peaks near 200, and near a thousand a game hour takes over ten times as long.
+    waves.maxArmy = 500;
     auto& portalObject = engine.CreateObject("PortalController", &root);
     auto& portal = portalObject.AddComponent<PortalController>();
     portal.waveManager = &waves;
