@@ -268,12 +268,13 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     portalOpen.Object().SetActive(false);
     portal.portal = &portalOpen.Object();
     auto& portalHint =
-        ui::Rect(portalButton.Object(), "PortalHint", ui::kBottom, {0, -20}, {360, 60});
+        ui::Rect(portalButton.Object(), "PortalHint", ui::kBottom, {0, -20}, {520, 60});
     texts->push_back(
         {&portalHint.Object().AddComponent<engine::Text>("Open portal"), "portal_open"});
-    texts->back().first->fontSize(38);
+    ui::OneLine(*texts->back().first, 38);
     auto& hint = portalButton.Object().AddComponent<PortalHint>();
     hint.portal = &portal;
+    hint.waves = &waves;
     hint.hint = &portalHint.Object();
 
     const std::vector<BarrackSetup> setups{
