@@ -65,8 +65,23 @@ void Engine::LoadSceneNow(int buildIndex) {
 }
 
 SceneObject* Engine::Find(std::string_view name) const {
-    if (auto* o = scene_->FindObject(name)) return o;
-    return persistent_->FindObject(name);
+    // A scene switch creates and destroys objects, so it changes the version too.
+    if (foundVersion_ != SceneObject::StructureVersion()) {
+        foundVersion_ = SceneObject::StructureVersion();
+        foundCount_ = 0;
+    }
+    for (size_t i = 0; i < foundCount_; ++i)
+        if (found_[i].name == name) return found_[i].object;
+    SceneObject* o = scene_->FindObject(name);
+    if (!o) o = persistent_->FindObject(name);
+    constexpr size_t kKept = 24;
+    if (foundCount_ < kKept) {
+        if (foundCount_ == found_.size()) found_.emplace_back();
+        found_[foundCount_].name.assign(name);
+        found_[foundCount_].object = o;
+        ++foundCount_;
+    }
+    return o;
 }
 
 // ---- Objects --------------------------------------------------------------------------------

@@ -123,6 +123,16 @@ private:
     std::map<int, SceneDefinition> definitions_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> persistent_;
+    // What Find found lately, right while the scene's structure stays the same: the bot and the
+    // interface ask for the same few names again and again within a frame. The entries keep
+    // their strings between rounds, so a round does not allocate.
+    struct FoundByName {
+        std::string name;
+        SceneObject* object = nullptr;
+    };
+    mutable std::vector<FoundByName> found_;
+    mutable size_t foundCount_ = 0;
+    mutable uint64_t foundVersion_ = 0;
     std::optional<int> pendingScene_;
 
     std::vector<Component*> components_;  // creation order; null where destroyed

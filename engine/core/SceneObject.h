@@ -52,7 +52,11 @@ public:
     ~SceneObject() override;
 
     const std::string& Name() const { return name_; }
-    void Name(std::string name) { name_ = std::move(name); }
+    // Lookups by name keep what they found while the structure stays the same.
+    void Name(std::string name) {
+        name_ = std::move(name);
+        StructureChanged();
+    }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const;

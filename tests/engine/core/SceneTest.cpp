@@ -54,3 +54,33 @@ TEST(SceneTest, PersistentChildBecomesRoot) {
     EXPECT_TRUE(child.Persistent());
     EXPECT_EQ(parent.ChildCount(), 0u);
 }
+
+// Searches by name are kept between calls while nothing changes, so every change that can
+// alter an answer must be seen: a new object earlier in the order, a rename, a destruction,
+// and more names than are kept.
+TEST(SceneTest, FindSeesEveryChangeSinceTheLastSearch) {
+    Engine e;
+    e.RegisterScene(0, {"A", [](Engine&) {}});
+    e.LoadSceneNow(0);
+    auto& first = e.CreateObject("first");
+    auto& target = e.CreateObject("target");
+    EXPECT_EQ(e.Find("target"), &target);
+    EXPECT_EQ(e.Find("missing"), nullptr);
+
+    auto& earlier = e.CreateObject("target", &first);
+    EXPECT_EQ(e.Find("target"), &earlier) << "a child of an earlier root comes first";
+    earlier.Name("renamed");
+    EXPECT_EQ(e.Find("target"), &target) << "after a rename";
+    EXPECT_EQ(e.Find("renamed"), &earlier);
+    auto& late = e.CreateObject("missing");
+    EXPECT_EQ(e.Find("missing"), &late) << "a name not found before";
+    target.Destroy();
+    e.Step(0.1);
+    EXPECT_EQ(e.Find("target"), nullptr) << "after its destruction";
+
+    std::vector<engine::SceneObject*> many;
+    for (int i = 0; i < 40; ++i) many.push_back(&e.CreateObject("o" + std::to_string(i)));
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ(e.Find("o" + std::to_string(i)), many[size_t(i)]) << i << " round " << round;
+}
