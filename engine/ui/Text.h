@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -19,7 +20,13 @@ public:
     explicit Text(std::string value) : Graphic(false), text_(std::move(value)) {}
 
     const std::string& text() const { return text_; }
-    void text(std::string value) { text_ = std::move(value); }
+    void text(std::string value) {
+        text_ = std::move(value);
+        version_ = NextVersion();
+    }
+    // Changes with every write of the text (of any label), so a reader that fitted or measured
+    // it can tell at a glance that nothing was written since.
+    uint64_t textVersion() const { return version_; }
     int fontSize() const { return fontSize_; }  // canvas units
     void fontSize(int size) { fontSize_ = size; }
     HorizontalAlignment horizontalAlignment() const { return horizontal_; }
@@ -38,7 +45,12 @@ public:
     void richText(bool on) { richText_ = on; }
 
 private:
+    static uint64_t NextVersion() {
+        static uint64_t last = 0;  // main thread only
+        return ++last;
+    }
     std::string text_;
+    uint64_t version_ = NextVersion();
     int fontSize_ = 40;
     HorizontalAlignment horizontal_ = HorizontalAlignment::Center;
     VerticalAlignment vertical_ = VerticalAlignment::Middle;

@@ -31,6 +31,10 @@ void FitText::Fit() {
         rectVersion_ = engine::SceneObject::StructureVersion();
     }
     const float width = rect_->Size().x;
+    // Versions differ between labels too, so a label swapped in is never taken for this one.
+    if (text->textVersion() == fittedVersion_ && width == fittedWidth_) return;
+    fittedVersion_ = text->textVersion();
+    // A write of the same text needs no new size.
     if (text->text() == fitted_ && width == fittedWidth_) return;
     fitted_ = text->text();
     fittedWidth_ = width;

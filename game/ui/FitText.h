@@ -34,6 +34,8 @@ private:
     engine::RectTransform* rect_ = nullptr;
     uint64_t rectVersion_ = 0;
     float fittedWidth_ = -1;
+    // The write of the text fitted last: a text compare per frame is skipped.
+    uint64_t fittedVersion_ = 0;
 };
 
 }  // namespace game

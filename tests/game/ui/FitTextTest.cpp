@@ -15,6 +15,7 @@ protected:
     engine::Text& Label(float width, const std::string& text) {
         auto& root = Make("Canvas");
         root.AddComponent<engine::Canvas>();
+        engine::RectTransform::Of(root);  // without it the label's rect would fill the screen
         auto& o = Make("Label", &root);
         engine::RectTransform::Of(o).SetSize({width, 50});
         auto& label = o.AddComponent<engine::Text>(text);
@@ -42,4 +43,24 @@ TEST_F(FitTextTest, ALineTooWideShrinksAndAShortOneKeepsItsSize) {
     label.text(std::string(300, 'W'));
     Frames(1);
     EXPECT_EQ(label.fontSize(), 18) << "never below the least size";
+}
+
+// The fit is redone only when the text or the width changed: each of them alone must count,
+// and so must a label swapped in whose text was written before.
+TEST_F(FitTextTest, ANarrowerRectOrAnotherLabelIsFittedAgain) {
+    auto& label = Label(2000, "Орки выдерживают больше ударов");
+    Frames(1);
+    EXPECT_EQ(label.fontSize(), 40);
+    engine::RectTransform::Of(label.Object()).SetSize({400, 50});
+    Frames(1);
+    const int shrunk = label.fontSize();
+    EXPECT_LT(shrunk, 40) << "the same text in a narrower rect";
+    label.text("Орки выдерживают больше ударов");
+    Frames(1);
+    EXPECT_EQ(label.fontSize(), shrunk) << "the same text written again";
+
+    auto& other = label.Object().AddComponent<engine::Text>(std::string(300, 'W'));
+    fit->text = &other;
+    Frames(1);
+    EXPECT_EQ(other.fontSize(), 18) << "another label";
 }
