@@ -1,6 +1,7 @@
 #include "game/battle/TargetIndex.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "game/battle/TargetIndexSearch.h"
 #include "game/battle/Unit.h"
@@ -37,11 +38,48 @@ void TargetIndex::Cover(int32_t cx, int32_t cy) {
             cells[size_t(y - minY) * size_t(width) + size_t(x - minX)] = std::move(Cell(x, y));
     cells_ = std::move(cells);
     columnCount_ = std::move(columns);
+    filledColumns_.assign((size_t(width) + 63) / 64, 0);
+    for (size_t i = 0; i < columnCount_.size(); ++i)
+        if (columnCount_[i]) filledColumns_[i / 64] |= uint64_t(1) << (i % 64);
     minX_ = minX;
     maxX_ = maxX;
     minY_ = minY;
     maxY_ = maxY;
     width_ = width;
+}
+
+void TargetIndex::CountColumn(int32_t cx, int delta) {
+    const size_t i = size_t(cx - minX_);
+    columnCount_[i] = uint32_t(int64_t(columnCount_[i]) + delta);
+    const uint64_t bit = uint64_t(1) << (i % 64);
+    if (columnCount_[i])
+        filledColumns_[i / 64] |= bit;
+    else
+        filledColumns_[i / 64] &= ~bit;
+}
+
+int32_t TargetIndex::NextFilledColumn(int32_t x) const {
+    if (x < minX_) x = minX_;
+    if (x > maxX_) return maxX_ + 1;
+    size_t i = size_t(x - minX_), word = i / 64;
+    uint64_t bits = filledColumns_[word] & (~uint64_t(0) << (i % 64));
+    while (!bits) {
+        if (++word == filledColumns_.size()) return maxX_ + 1;
+        bits = filledColumns_[word];
+    }
+    return minX_ + int32_t(word * 64 + size_t(std::countr_zero(bits)));
+}
+
+int32_t TargetIndex::PreviousFilledColumn(int32_t x) const {
+    if (x > maxX_) x = maxX_;
+    if (x < minX_) return minX_ - 1;
+    size_t i = size_t(x - minX_), word = i / 64;
+    uint64_t bits = filledColumns_[word] & (~uint64_t(0) >> (63 - i % 64));
+    while (!bits) {
+        if (word-- == 0) return minX_ - 1;
+        bits = filledColumns_[word];
+    }
+    return minX_ + int32_t(word * 64 + 63 - size_t(std::countl_zero(bits)));
 }
 
 void TargetIndex::Insert(Unit* unit, uint64_t order, engine::Vec2 position) {
@@ -51,7 +89,7 @@ void TargetIndex::Insert(Unit* unit, uint64_t order, engine::Vec2 position) {
     auto& list = Cell(cx, cy);
     list.push_back({unit, order, position});
     SlotOf(*unit) = {MakeKey(cx, cy), list.size() - 1};
-    ++columnCount_[size_t(cx - minX_)];
+    CountColumn(cx, 1);
     ++size_;
 }
 
@@ -59,7 +97,7 @@ void TargetIndex::Remove(Unit* unit) {
     Slot& slot = SlotOf(*unit);
     if (!slot.Listed()) return;
     auto& list = Cell(KeyX(slot.key), KeyY(slot.key));
-    --columnCount_[size_t(KeyX(slot.key) - minX_)];
+    CountColumn(KeyX(slot.key), -1);
     if (slot.index + 1 != list.size()) {
         list[slot.index] = list.back();
         SlotOf(*list[slot.index].unit).index = slot.index;
@@ -86,6 +124,7 @@ void TargetIndex::Clear() {
         for (auto& c : list) SlotOf(*c.unit) = Slot{};
     cells_ = {};  // the next field starts from nothing
     columnCount_ = {};
+    filledColumns_ = {};
     size_ = 0;
     minX_ = 0;
     maxX_ = -1;

@@ -78,11 +78,17 @@ private:
     }
     void Cover(int32_t cx, int32_t cy);
     Slot& SlotOf(Unit& unit) const;
+    void CountColumn(int32_t cx, int delta);
+    // The nearest column with entries at or right of x (maxX_ + 1 if none), and at or left of
+    // x (minX_ - 1 if none): a search jumps over the long empty stretches of the strip.
+    int32_t NextFilledColumn(int32_t x) const;
+    int32_t PreviousFilledColumn(int32_t x) const;
 
     int slotOf_;
     float cellSize_;
     std::vector<std::vector<Candidate>> cells_;  // row by row over the covered cells
-    std::vector<uint32_t> columnCount_;          // entries per column, so empty ones are skipped
+    std::vector<uint32_t> columnCount_;          // entries per column
+    std::vector<uint64_t> filledColumns_;        // a bit per column: whether it has entries
     size_t size_ = 0;
     int32_t minX_ = 0, maxX_ = -1, minY_ = 0, maxY_ = -1;
     int32_t width_ = 0;

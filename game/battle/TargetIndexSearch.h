@@ -54,28 +54,34 @@ Unit* TargetIndex::FindNearest(engine::Vec2 from, float radiusSqr, Accept&& acce
             consider(Cell(x, y));
         }
     };
-    // Columns outward from the searcher's, both ways, until neither side can hold a better
-    // candidate; columns without entries cost one look at their count.
+    // Filled columns outward from the searcher's, the nearer side first, until neither side
+    // can hold a better candidate (a column's gap only grows away from the searcher).
     const int32_t cx = std::clamp(CellOf(from.x), minX_, maxX_);
-    bool left = true, right = true;
-    for (int32_t k = 0; left || right; ++k) {
-        if (left) {
-            const int32_t x = cx - k;
-            const double dx = GapTo(from.x, x);
-            if (x < minX_ || beyond(dx * dx)) {
-                left = false;
-            } else if (columnCount_[size_t(x - minX_)]) {
-                column(x, dx * dx);
+    int32_t left = PreviousFilledColumn(cx), right = NextFilledColumn(cx + 1);
+    double leftGap = 0, rightGap = 0;
+    auto gapSqr = [&](int32_t x) {
+        const double dx = GapTo(from.x, x);
+        return dx * dx;
+    };
+    if (left >= minX_) leftGap = gapSqr(left);
+    if (right <= maxX_) rightGap = gapSqr(right);
+    while (left >= minX_ || right <= maxX_) {
+        if (left >= minX_ && (right > maxX_ || leftGap <= rightGap)) {
+            if (beyond(leftGap)) {
+                left = minX_ - 1;
+                continue;
             }
-        }
-        if (right && k > 0) {
-            const int32_t x = cx + k;
-            const double dx = GapTo(from.x, x);
-            if (x > maxX_ || beyond(dx * dx)) {
-                right = false;
-            } else if (columnCount_[size_t(x - minX_)]) {
-                column(x, dx * dx);
+            column(left, leftGap);
+            left = PreviousFilledColumn(left - 1);
+            if (left >= minX_) leftGap = gapSqr(left);
+        } else {
+            if (beyond(rightGap)) {
+                right = maxX_ + 1;
+                continue;
             }
+            column(right, rightGap);
+            right = NextFilledColumn(right + 1);
+            if (right <= maxX_) rightGap = gapSqr(right);
         }
     }
     return best;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <random>
 
 #include "game/battle/LiteralTargetSearch.h"
@@ -111,6 +112,97 @@ TEST_F(TargetSearchTest, IndexKeepsUpWithAFightFrameByFrame) {
         }
     }
     EXPECT_GT(compared, 10000);
+}
+
+// A long field with a few far-apart crowds and gaps of hundreds of empty columns, crossing
+// many of the search's column words: searches from inside, between and outside the crowds,
+// after units left some columns empty again, find what the whole-list search finds.
+TEST_F(TargetSearchTest, SearchesAcrossLongEmptyStretchesAgreeWithTheWholeListSearch) {
+    std::mt19937 rng(99);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::vector<Unit*> orcs, foes;
+    for (int i = 0; i < 20; ++i) orcs.push_back(Orc("orc_warrior", {0, 0}));
+    spawner->StopAllRoutines();
+    for (int i = 0; i < 30; ++i) foes.push_back(Foe("goblin", {0, 0}, false));
+    const float crowds[] = {-330.5f, -64.0f, 0.0f, 63.5f, 64.5f, 128.0f, 410.0f};
+    const float inf = std::numeric_limits<float>::infinity();
+    int found = 0;
+    for (int state = 0; state < 100; ++state) {
+        for (Unit* u : orcs)
+            u->SetWorldPosition(
+                {crowds[uniform(0, 6)] + uniform(-10, 10) * 0.1f, uniform(-10, 10) * 0.1f});
+        for (Unit* u : foes) {
+            u->SetWorldPosition(
+                {crowds[uniform(0, 6)] + uniform(-10, 10) * 0.1f, uniform(-10, 10) * 0.1f});
+            u->IsAlive = uniform(0, 5) != 0;
+        }
+        for (int q = 0; q < 20; ++q) {
+            Unit* searcher = q % 2 ? orcs[size_t(uniform(0, 19))] : foes[size_t(uniform(0, 29))];
+            // Searchers between the crowds and beyond both ends of the field too.
+            if (q % 4 == 0) searcher->SetWorldPosition({float(uniform(-500, 600)), 0.25f});
+            if (q % 4 == 2)
+                searcher->SetWorldPosition(
+                    {crowds[uniform(0, 6)] + float(uniform(-150, 150)), 0.25f});
+            const float radius = q % 3 ? inf : float(uniform(1, 300));
+            Unit* expected = FindTargetLiteral(*searcher, radius, *registry);
+            const bool ok = searcher->FindTarget(radius);
+            ASSERT_EQ(ok, expected != nullptr) << "state " << state << " query " << q;
+            if (ok) {
+                ASSERT_EQ(searcher->CurrentTarget.Get(), expected) << "state " << state;
+            }
+            found += ok;
+        }
+    }
+    EXPECT_GT(found, 400);
+    for (Unit* u : foes) u->IsAlive = true;
+}
+
+// The search skips empty columns in words of 64: entries on both sides of word edges, in the
+// first and the last word, moved away again (their columns empty once more), each searched
+// for from every column around, give the nearest by distance, hit points and order.
+TEST(TargetIndexColumns, SearchFromEveryColumnFindsTheBestEntryAcrossColumnWords) {
+    game::TargetIndex index(0);
+    std::vector<std::unique_ptr<Unit>> units;
+    std::vector<engine::Vec2> at;
+    // The first entry fixes the grid's left edge at column 0; the grid grows to the right.
+    const float xs[] = {0.5f, 62.5f, 63.5f, 64.5f, 127.9f, 128.1f, 191.0f, 255.5f, 256.5f, 300.5f};
+    for (float x : xs) {
+        units.push_back(std::make_unique<Unit>());
+        units.back()->CurrentHP = float(units.size() % 3);
+        at.push_back({x, float(units.size() % 4) * 0.7f});
+        index.Insert(units.back().get(), units.size(), at.back());
+    }
+    // Moved off, then back: without them the nearest lies a word or more away.
+    const uint64_t gone = (1u << 2) | (1u << 3) | (1u << 5) | (1u << 7) | (1u << 9);
+    auto check = [&](uint64_t present, const char* when) {
+        for (int x = -20; x <= 330; ++x) {
+            for (float radius : {3.0f, 70.0f, std::numeric_limits<float>::infinity()}) {
+                const engine::Vec2 from{float(x) + 0.25f, 1.0f};
+                Unit* expected = nullptr;
+                game::TargetScore best{0, 0, 0};
+                for (size_t i = 0; i < units.size(); ++i) {
+                    if (!(present >> i & 1)) continue;
+                    const game::TargetScore score{game::TargetDistanceSqr(from, at[i]),
+                                                  units[i]->CurrentHP, i + 1};
+                    if (!(score.distanceSqr <= radius * radius)) continue;
+                    if (!expected || score < best) expected = units[i].get(), best = score;
+                }
+                ASSERT_EQ(
+                    index.FindNearest(from, radius * radius, [](const Unit&) { return true; }),
+                    expected)
+                    << when << " from x " << x << " radius " << radius;
+            }
+        }
+    };
+    check(~uint64_t(0), "all in place");
+    for (size_t i = 0; i < units.size(); ++i)
+        if (gone >> i & 1) index.Move(units[i].get(), {at[i].x, at[i].y + 40});
+    for (size_t i = 0; i < units.size(); ++i)
+        if (gone >> i & 1) index.Remove(units[i].get());
+    check(~gone, "some removed");
+    for (size_t i = 0; i < units.size(); ++i)
+        if (gone >> i & 1) index.Insert(units[i].get(), i + 1, at[i]);
+    check(~uint64_t(0), "back again");
 }
 
 // The grid follows where units go, and only that: one orc walking far along the strip leaves
