@@ -51,6 +51,37 @@ void FindTargets(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(searchers.size()));
 }
 
+// The look-ahead of every orc towards its target, through the index and by the physics ray.
+template <bool Indexed>
+void LookAheads(benchmark::State& state) {
+    bench::BattleScene scene(10, 400);
+    scene.Run(10);
+    struct Probe {
+        game::Unit* unit;
+        engine::Vec2 heading;
+    };
+    std::vector<Probe> probes;
+    for (game::Unit* u : scene.registry->GetAllies())
+        if (game::Unit* target = u->CurrentTarget.Get())
+            probes.push_back({u, target->WorldPosition() - u->WorldPosition()});
+    for (auto _ : state) {
+        for (const Probe& p : probes) {
+            if constexpr (Indexed)
+                benchmark::DoNotOptimize(p.unit->FriendAhead(p.heading));
+            else
+                benchmark::DoNotOptimize(game::FriendAheadByRay(*p.unit, p.heading));
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(probes.size()));
+}
+
+void BM_LookAheadIndexed(benchmark::State& state) {
+    LookAheads<true>(state);
+}
+void BM_LookAheadByRay(benchmark::State& state) {
+    LookAheads<false>(state);
+}
+
 void BM_FindTargetIndexed(benchmark::State& state) {
     FindTargets<true>(state);
 }
@@ -76,6 +107,8 @@ BENCHMARK(BM_BattleFrameOneFront)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_FindTargetIndexed)->Arg(1700)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindTargetLiteral)->Arg(1700)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookAheadIndexed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookAheadByRay)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     engine::Log::SetQuiet(true);

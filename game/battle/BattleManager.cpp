@@ -162,7 +162,11 @@ const engine::Collider2D* BattleManager::FirstOnRay(const engine::RayProbe& ray,
             firstFraction = *fraction;
         }
     };
-    consider(self.collider ? self.collider : self.Object().GetComponent<engine::Collider2D>());
+    // A listed unit is among the index's candidates like any other; only one the indexes do
+    // not list (or whose collider they do not know) is tried by itself.
+    const bool selfListed = self.indexSlots[0].Listed() || self.indexSlots[1].Listed();
+    if (!self.collider || !selfListed)
+        consider(self.collider ? self.collider : self.Object().GetComponent<engine::Collider2D>());
     // Bodies that caught up with their objects leave the lagging ones once a frame.
     if (const uint64_t frame = engine::Time::frameCount(); frame != laggingPruned_) {
         laggingPruned_ = frame;
@@ -180,16 +184,21 @@ const engine::Collider2D* BattleManager::FirstOnRay(const engine::RayProbe& ray,
     // be met.
     const engine::Vec2 a = ray.Start(), b = ray.End(), ab = b - a;
     const float abSqr = ab.SqrLength();
+    const float perAbSqr = abSqr > 0 ? 1.0f / abSqr : 0.0f;
     const TargetIndex* indexes[2] = {&allyIndex_, &enemyIndex_};
     for (int side = 0; side < 2; ++side) {
         if (!(layerMask & sideLayers_[side])) continue;
         const float reach = sideReach_[side] + 0.01f + lagReach_;
         const engine::Vec2 pad{reach, reach};
-        const engine::Vec2 low{std::min(a.x, b.x), std::min(a.y, b.y)};
-        const engine::Vec2 high{std::max(a.x, b.x), std::max(a.y, b.y)};
-        indexes[side]->ForEachAround(low - pad, high + pad, [&](const TargetIndex::Candidate& c) {
-            const engine::Vec2 ap = c.position - a;
-            const float t = abSqr > 0 ? std::clamp(ap.Dot(ab) / abSqr, 0.0f, 1.0f) : 0.0f;
+        const engine::Vec2 low = engine::Vec2{std::min(a.x, b.x), std::min(a.y, b.y)} - pad;
+        const engine::Vec2 high = engine::Vec2{std::max(a.x, b.x), std::max(a.y, b.y)} + pad;
+        indexes[side]->ForEachAround(low, high, [&](const TargetIndex::Candidate& c) {
+            // Most of a cell's crowd is outside the box round the ray; the rest, nearer than
+            // reach, may be met. (The margin in reach covers the rounding of both tests.)
+            const engine::Vec2 p = c.position;
+            if (p.x < low.x || p.x > high.x || p.y < low.y || p.y > high.y) return;
+            const engine::Vec2 ap = p - a;
+            const float t = std::clamp(ap.Dot(ab) * perAbSqr, 0.0f, 1.0f);
             if ((ap - ab * t).SqrLength() > reach * reach) return;
             consider(c.unit->collider);
         });
