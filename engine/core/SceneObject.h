@@ -105,9 +105,15 @@ public:
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        GetComponents(out);
+        return out;
+    }
+    // The same into a list the caller keeps, for searches that visit many objects.
+    template <typename T>
+    void GetComponents(std::vector<T*>& out) const {
+        out.clear();
         for (const auto& c : components_)
             if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying_) out.push_back(t);
-        return out;
     }
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {

@@ -55,7 +55,10 @@ Graphic* HitIn(const SceneObject& o, Vec2 screen, bool canvasRoot) {
     }
     for (size_t i = o.ChildCount(); i-- > 0;)
         if (Graphic* g = HitIn(o.Child(i), screen, false)) return g;
-    auto graphics = o.GetComponents<Graphic>();
+    // Shared by every object a press visits (filled once its children are done), so a press
+    // does not allocate a list per object.
+    static std::vector<Graphic*> graphics;  // main thread only
+    o.GetComponents(graphics);
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* g = *it;
         if (!g->raycastTarget() || !g->IsActiveAndEnabled()) continue;
