@@ -9,6 +9,7 @@
 #include "vorn/analytics/Analytics.h"
 #include "vorn/analytics/AppMetrica.h"
 #include "vorn/core/Environment.h"
+#include "vorn/core/FreshStart.h"
 #include "vorn/core/Startup.h"
 #include "vorn/langdefiner/LangDefiner.h"
 #include "vorn/leaderboards/Leaderboards.h"
@@ -38,26 +39,7 @@ protected:
     }
     void TearDown() override {}
 
-    static void ResetStatics() {
-        Vorn::Saves::ResetForTests();
-        Vorn::Startup::ResetForTests();
-        Vorn::Environment::ResetForTests();
-        Vorn::TimeQueue::ResetForTests();
-        Vorn::Repeater::handlers.clear();
-        Vorn::RealTime::onTimePassed.Clear();
-        engine::AudioOutput::GlobalPause(false);
-        Vorn::Localization::ResetForTests();
-        Vorn::LangDefiner::ResetForTests();
-        Vorn::AudioStreamCash::ResetForTests();
-        Vorn::Sound::instance = nullptr;
-        engine::AudioBackend::Null().Reset();
-        Vorn::Ads::ResetForTests();
-        Vorn::Analytics::ResetForTests();
-        Vorn::AppMetrica::ResetForTests();
-        Vorn::Review::ResetForTests();
-        Vorn::Leaderboards::ResetForTests();
-        Vorn::YandexGames::ResetBridgeForTests();
-    }
+    static void ResetStatics() { Vorn::FreshStart(); }
 
     engine::MemoryPrefsStore prefs;
     engine::ManualClock clock;
