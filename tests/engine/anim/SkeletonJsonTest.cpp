@@ -160,5 +160,20 @@ TEST_F(SkeletonCacheTest, AFileThatFailsIsNotKept) {
     EXPECT_EQ(SkeletonCache::Get("skeletons/two.json")->name, "fixed");
 }
 
+// Files are also kept by the path as asked, which names a file only together with the assets
+// directory it was asked under.
+TEST_F(SkeletonCacheTest, TheSamePathUnderAnotherAssetsDirectoryIsAnotherFile) {
+    Write("three.json", R"({"version": 1, "name": "here", "bones": [{"name": "root"}]})");
+    EXPECT_EQ(SkeletonCache::Get("skeletons/three.json")->name, "here");
+    const std::filesystem::path other = dir / "other";
+    std::filesystem::create_directories(other / "skeletons");
+    std::ofstream(other / "skeletons" / "three.json")
+        << R"({"version": 1, "name": "there", "bones": [{"name": "root"}]})";
+    SetAssetsDirectory(other);
+    EXPECT_EQ(SkeletonCache::Get("skeletons/three.json")->name, "there");
+    SetAssetsDirectory(dir);
+    EXPECT_EQ(SkeletonCache::Get("skeletons/three.json")->name, "here");
+}
+
 }  // namespace
 }  // namespace engine
