@@ -22,17 +22,8 @@ void MoneyController::OnDestroyed() {
     if (instance == this) instance = nullptr;
 }
 
-Vorn::SaveStore::ItemInt& MoneyController::Money() const {
-    const uint64_t version = Vorn::Saves::Int.Version();
-    if (!money_ || moneyVersion_ != version) {
-        money_ = &Vorn::Saves::Int[Vorn::Key_Save::money];
-        moneyVersion_ = version;
-    }
-    return *money_;
-}
-
 int32_t MoneyController::Balance() const {
-    return Money().Value();
+    return money_.Get().Value();
 }
 
 namespace {
@@ -46,13 +37,13 @@ int32_t Saturate(int64_t v) {
 }  // namespace
 
 void MoneyController::AddMoney(int32_t amount) {
-    Money().Value(Saturate(int64_t(Balance()) + amount));
+    money_.Get().Value(Saturate(int64_t(Balance()) + amount));
     UpdateText();
     if (amount > 0) onEarned.Invoke(amount);
 }
 
 void MoneyController::RemoveMoney(int32_t amount) {
-    Money().Value(Saturate(int64_t(Balance()) - amount));
+    money_.Get().Value(Saturate(int64_t(Balance()) - amount));
     UpdateText();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/ui/Text.h"
 #include "game/economy/Context.h"
+#include "vorn/saves/Key_Save.h"
 #include "vorn/saves/SaveStore.h"
 
 namespace game {
@@ -36,11 +37,9 @@ protected:
 
 private:
     void UpdateText();
-    // The money item, looked up again only when the registry changes: every buy button asks
-    // for the balance every frame.
-    Vorn::SaveStore::ItemInt& Money() const;
-    mutable Vorn::SaveStore::ItemInt* money_ = nullptr;
-    mutable uint64_t moneyVersion_ = 0;
+    // Every buy button asks for the balance every frame.
+    Vorn::SaveStore::KeptItem<Vorn::SaveStore::ItemInt> money_{Vorn::SaveStore::Int,
+                                                               Vorn::Key_Save::money};
 };
 
 }  // namespace game

@@ -8,7 +8,7 @@
 namespace game {
 
 void FieldDressing::OnFrame() {
-    const int32_t world = Vorn::Saves::Int[Vorn::Key_Save::stage].Value();
+    const int32_t world = world_.Get().Value();
     if (world == shown_ || world < 0) return;
     shown_ = world;
     if (gate && size_t(world) < gates.size()) gate->sprite = engine::Sprite{gates[size_t(world)]};

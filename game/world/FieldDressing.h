@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "vorn/saves/Key_Save.h"
+#include "vorn/saves/SaveStore.h"
 
 #include "engine/core/Math.h"
 
@@ -32,6 +34,9 @@ protected:
     void OnFrame() override;
 
 private:
+    // Asked for every frame.
+    Vorn::SaveStore::KeptItem<Vorn::SaveStore::ItemInt> world_{Vorn::SaveStore::Int,
+                                                               Vorn::Key_Save::stage};
     int32_t shown_ = -1;
 };
 

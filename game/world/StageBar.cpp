@@ -42,10 +42,10 @@ std::string StageBar::Caption(int32_t world, int32_t stage, int32_t stages) {
 void StageBar::OnFrame() {
     const StageSpawner* world = StageSpawner::instance;
     if (!world || world->currentStages.empty()) return;
-    const int32_t w = Vorn::Saves::Int[Vorn::Key_Save::stage].Value();
+    const int32_t w = world_.Get().Value();
     // The saved stage, like the saved world: once a world is cleared both point at the next
     // world's start, which the window over the field leads to.
-    const int32_t s = Vorn::Saves::Int[Vorn::Key_Save::currentStageIndex].Value();
+    const int32_t s = stage_.Get().Value();
     const int language = int(Vorn::Localization::currentLanguage());
     if (w == shownWorld_ && s == shownStage_ && language == shownLanguage_) return;
     shownWorld_ = w, shownStage_ = s, shownLanguage_ = language;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "vorn/saves/Key_Save.h"
+#include "vorn/saves/SaveStore.h"
 
 namespace engine {
 class Image;
@@ -28,6 +30,11 @@ protected:
     void OnFrame() override;
 
 private:
+    // Asked for every frame.
+    Vorn::SaveStore::KeptItem<Vorn::SaveStore::ItemInt> world_{Vorn::SaveStore::Int,
+                                                               Vorn::Key_Save::stage};
+    Vorn::SaveStore::KeptItem<Vorn::SaveStore::ItemInt> stage_{Vorn::SaveStore::Int,
+                                                               Vorn::Key_Save::currentStageIndex};
     int32_t shownWorld_ = -1, shownStage_ = -1;
     int shownLanguage_ = -1;
 };

@@ -135,6 +135,28 @@ struct SaveStore {
         OrderedMap<std::string, std::unique_ptr<ItemT>> standIns_;
     };
 
+    // One item looked up by key and kept while its registry stays the same: for readers that
+    // ask for the same item every frame. Get throws as the registry's lookup does.
+    template <typename ItemT>
+    class KeptItem {
+    public:
+        KeptItem(const Registry<ItemT>& registry, std::string key)
+            : registry_(&registry), key_(std::move(key)) {}
+        ItemT& Get() const {
+            if (!item_ || version_ != registry_->Version()) {
+                item_ = &(*registry_)[key_];
+                version_ = registry_->Version();
+            }
+            return *item_;
+        }
+
+    private:
+        const Registry<ItemT>* registry_;
+        std::string key_;
+        mutable ItemT* item_ = nullptr;
+        mutable uint64_t version_ = 0;
+    };
+
     // True only while the saves manager re-creates the defaults during a delete.
     static bool reseting;
 

@@ -236,6 +236,23 @@ TEST_F(SaveStoreTest, AnItemReadsThePresentValueWhereverTheMapMovedIt) {
     EXPECT_THROW(money.Value(), engine::KeyNotFoundError) << "after an empty map was moved in";
 }
 
+// A kept item is the registry's lookup done once: a key registered later is found then, and a
+// registry emptied and filled again is read through its new item.
+TEST_F(SaveStoreTest, AKeptItemFollowsItsRegistry) {
+    SaveStore::KeptItem<SaveStore::ItemInt> kept(SaveStore::Int, "stage");
+    EXPECT_THROW(kept.Get(), engine::KeyNotFoundError);
+    SaveStore::ItemInt& first = SaveStore::ItemInt::Create("stage", 2);
+    EXPECT_EQ(&kept.Get(), &first);
+    SaveStore::ItemInt::Create("other", 0);
+    EXPECT_EQ(&kept.Get(), &first) << "other keys leave it alone";
+
+    SaveStore::ResetForTests();
+    EXPECT_THROW(kept.Get(), engine::KeyNotFoundError);
+    SaveStore::ItemInt& second = SaveStore::ItemInt::Create("stage", 5);
+    EXPECT_EQ(kept.Get().Value(), 5);
+    EXPECT_EQ(&kept.Get(), &second);
+}
+
 TEST_F(SaveStoreTest, ValueOfAKeyMissingFromDataThrowsAndWritingAddsItBack) {
     SaveStore::ItemString& lt = SaveStore::ItemString::Create("lt", "start");
     SaveStore::ItemInt::Create("money", 500);
