@@ -74,8 +74,16 @@ def main():
     data_dir = tempfile.mkdtemp(prefix="ph-soak-")
     summary_file = os.path.join(data_dir, "summary.json")
     env = dict(os.environ)
-    # A small quarantine: the default 256 MB fills over hours and would read as growth.
-    env.setdefault("ASAN_OPTIONS", "detect_leaks=1:quarantine_size_mb=16")
+    # The sanitizer's own memory must stay flat for the game's to show:
+    # - a small quarantine: the default 256 MB fills over hours and would read as growth;
+    # - short allocation stacks: the sanitizer keeps every distinct one, and deeper ones kept
+    #   coming out new (likely where they reach system libraries built without frame pointers,
+    #   which the fast unwinder reads as noise): its store grew by 150 MB in five game hours
+    #   at the default 30 frames and stays near 11 MB at 4;
+    # - freed pages kept, not returned every few seconds: the hourly sample is then the
+    #   allocator's high water, not wherever its last return left it.
+    env.setdefault("ASAN_OPTIONS", "detect_leaks=1:quarantine_size_mb=16:malloc_context_size=4:"
+                   "allocator_release_to_os_interval_ms=-1")
     env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1")
     seconds = int(args.hours * 3600)
     start = time.monotonic()
