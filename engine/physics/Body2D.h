@@ -67,9 +67,9 @@ public:
     Collider2D* GetCollider() const;
 
     // Told each time the object moves with the body: in a step, through Position or
-    // MovePosition, and when a direct move of the object reaches the body in the next step.
-    // One listener per body; null for none.
-    using MovedListener = void (*)(void* context);
+    // MovePosition, and when a direct move of the object reaches the body in the next step,
+    // with the object's world position after the move. One listener per body; null for none.
+    using MovedListener = void (*)(void* context, Vec2 objectPosition);
     void SetMovedListener(MovedListener listener, void* context);
 
 protected:

@@ -123,7 +123,7 @@ private:
         Body2D::MovedListener moved;
         void* movedContext;
         void Moved() const {
-            if (moved) moved(movedContext);
+            if (moved) moved(movedContext, synced);
         }
     };
     BodySync& SyncOf(const Body2D& body) { return bodies_[body.slot_]; }

@@ -44,8 +44,8 @@ void BattleManager::RegisterUnit(Unit* unit, bool isAlly) {
     }
 }
 
-void BattleManager::BodyMoved(void* unit) {
-    if (auto* registry = Instance()) registry->OnBodyMoved(*static_cast<Unit*>(unit));
+void BattleManager::BodyMoved(void* unit, engine::Vec2 position) {
+    if (auto* registry = Instance()) registry->OnBodyMoved(*static_cast<Unit*>(unit), position);
 }
 
 // A unit's body tells the registry of its moves; a unit without one is looked at each frame.
@@ -121,7 +121,11 @@ void BattleManager::Forget(Unit& unit) {
 }
 
 void BattleManager::Reindex(Unit& unit) {
-    (unit.isAlly ? allyIndex_ : enemyIndex_).Move(&unit, unit.WorldPosition());
+    Reindex(unit, unit.WorldPosition());
+}
+
+void BattleManager::Reindex(Unit& unit, engine::Vec2 position) {
+    (unit.isAlly ? allyIndex_ : enemyIndex_).Move(&unit, position);
 }
 
 void BattleManager::OnUnitMoved(Unit& unit) {
@@ -142,8 +146,8 @@ void BattleManager::NoteLag(Unit& unit) const {
     if (!unit.indexSlots[unit.isAlly ? 0 : 1].Listed()) laggingUnlisted_.push_back(&unit);
 }
 
-void BattleManager::OnBodyMoved(Unit& unit) {
-    Reindex(unit);
+void BattleManager::OnBodyMoved(Unit& unit, engine::Vec2 position) {
+    Reindex(unit, position);
     unit.bodyLags = false;  // body and object agree again; the list lets go of it lazily
 }
 

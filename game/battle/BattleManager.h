@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "game/battle/TargetIndex.h"
 
 namespace engine {
@@ -59,9 +60,10 @@ protected:
 
 private:
     static void Remove(std::vector<Unit*>& list, const Unit* unit);
-    static void BodyMoved(void* unit);
-    void OnBodyMoved(Unit& unit);
+    static void BodyMoved(void* unit, engine::Vec2 position);
+    void OnBodyMoved(Unit& unit, engine::Vec2 position);
     void Reindex(Unit& unit);
+    void Reindex(Unit& unit, engine::Vec2 position);
     void NoteLag(Unit& unit) const;
     void Track(Unit& unit, bool on);
 

@@ -195,6 +195,10 @@ engine::Routine Unit::UpdateLoop(engine::Handle<Unit> handle) {
 // ---- Targeting and movement -----------------------------------------------------------------
 
 bool Unit::FindTarget(float radius) {
+    return FindTarget(radius, WorldPosition());
+}
+
+bool Unit::FindTarget(float radius, engine::Vec2 position) {
     if (!IsAlive) return false;
     BattleManager* registry = BattleManager::Instance();
     if (!registry) return false;
@@ -202,7 +206,7 @@ bool Unit::FindTarget(float radius) {
     const float radiusSqr = radius * radius;
     const bool searcherIsAlly = registry->IsRegisteredAlly(*this);
     const TargetIndex& index = searcherIsAlly ? registry->EnemyIndex() : registry->AllyIndex();
-    Unit* found = index.FindNearest(WorldPosition(), radiusSqr, [searcherIsAlly](const Unit& c) {
+    Unit* found = index.FindNearest(position, radiusSqr, [searcherIsAlly](const Unit& c) {
         if (!c.IsAlive) return false;
         // Enemies leave alone the orcs that stand idle or walk home.
         return searcherIsAlly || c.currentState != c.idleState.get();
@@ -213,13 +217,16 @@ bool Unit::FindTarget(float radius) {
 }
 
 void Unit::MoveTowards(engine::Vec2 targetPosition) {
-    const engine::Vec2 position = WorldPosition();
+    MoveTowards(targetPosition, WorldPosition());
+}
+
+void Unit::MoveTowards(engine::Vec2 targetPosition, engine::Vec2 position) {
     const engine::Vec2 direction = DirectionTo(position, targetPosition);
     float speed = MoveSpeed;
-    if (FriendAhead(direction)) speed *= 0.5f;
+    if (FriendAhead(direction, position)) speed *= 0.5f;
     if (rb) rb->Velocity(direction * speed);
     Flip(direction);
-    ChangeSortingOrder();
+    ChangeSortingOrder(position);  // the flip changes the unit's scale, not its position
 }
 
 engine::Vec2 Unit::LookAheadOrigin() const {
@@ -228,9 +235,13 @@ engine::Vec2 Unit::LookAheadOrigin() const {
 }
 
 bool Unit::FriendAhead(engine::Vec2 direction) const {
+    return FriendAhead(direction, WorldPosition());
+}
+
+bool Unit::FriendAhead(engine::Vec2 direction, engine::Vec2 position) const {
     const BattleManager* registry = BattleManager::Instance();
     if (!registry) return FriendAheadByRay(*this, direction);
-    const engine::RayProbe ray(LookAheadOrigin(), direction, LookAheadReach());
+    const engine::RayProbe ray({position.x + 0.15f, position.y}, direction, LookAheadReach());
     const engine::Collider2D* first = registry->FirstOnRay(ray, alliesLayerMask, *this);
     return first && &first->Object() != &Object();
 }
@@ -245,7 +256,11 @@ void Unit::Flip(engine::Vec2 direction) {
 }
 
 void Unit::ChangeSortingOrder() {
-    if (sortingGroup) sortingGroup->sortingOrder(int(std::nearbyint(WorldPosition().y * -100.0f)));
+    if (sortingGroup) ChangeSortingOrder(WorldPosition());
+}
+
+void Unit::ChangeSortingOrder(engine::Vec2 position) {
+    if (sortingGroup) sortingGroup->sortingOrder(int(std::nearbyint(position.y * -100.0f)));
 }
 
 }  // namespace game

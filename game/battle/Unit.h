@@ -100,6 +100,12 @@ public:
     void StopMovement();
     void Flip(engine::Vec2 direction);
     void ChangeSortingOrder();
+    // The same, for a caller that knows where the unit stands (WorldPosition), so a step of
+    // the state machine finds its place in the hierarchy once.
+    bool FindTarget(float radius, engine::Vec2 position);
+    void MoveTowards(engine::Vec2 targetPosition, engine::Vec2 position);
+    bool FriendAhead(engine::Vec2 direction, engine::Vec2 position) const;
+    void ChangeSortingOrder(engine::Vec2 position);
 
     engine::Vec2 WorldPosition() const;
     // Moves the unit directly (not through its body), keeping the battle index current.

@@ -8,10 +8,13 @@
 namespace game {
 namespace {
 
-float DistanceSqr(const Unit& a, const Unit& b) {
-    const engine::Vec2 p = a.WorldPosition(), q = b.WorldPosition();
+float DistanceSqr(engine::Vec2 p, engine::Vec2 q) {
     const float dx = q.x - p.x, dy = q.y - p.y;
     return dx * dx + dy * dy;
+}
+
+float DistanceSqr(const Unit& a, const Unit& b) {
+    return DistanceSqr(a.WorldPosition(), b.WorldPosition());
 }
 
 }  // namespace
@@ -67,16 +70,19 @@ void MoveState::EnterState(Unit& unit) {
 
 float MoveState::UpdateState(Unit& unit) {
     if (!unit.IsAlive) return 10;
-    if (!unit.FindTarget(std::numeric_limits<float>::infinity())) {
+    // Nothing here moves the unit or its target before the move is set.
+    const engine::Vec2 position = unit.WorldPosition();
+    if (!unit.FindTarget(std::numeric_limits<float>::infinity(), position)) {
         unit.ChangeState(unit.idleState.get());
         return 0;
     }
     Unit* target = unit.CurrentTarget.Get();
-    if (DistanceSqr(unit, *target) <= unit.AttackRange * unit.AttackRange) {
+    const engine::Vec2 targetPosition = target->WorldPosition();
+    if (DistanceSqr(position, targetPosition) <= unit.AttackRange * unit.AttackRange) {
         unit.ChangeState(unit.attackState.get());
         return 0;
     }
-    unit.MoveTowards(target->WorldPosition());
+    unit.MoveTowards(targetPosition, position);
     return 0;
 }
 

@@ -360,21 +360,34 @@ TEST(PhysicsWorldLifetime, EachEngineGetsItsOwnWorldEvenAtAReusedAddress) {
 TEST_F(PhysicsFixture, MovedListenerHearsEveryWayTheObjectMovesWithItsBody) {
     auto& body = Unit({0, 0});
     int heard = 0;
-    body.SetMovedListener([](void* count) { ++*static_cast<int*>(count); }, &heard);
+    Vec2 told;
+    struct Heard {
+        int* count;
+        Vec2* at;
+    } context{&heard, &told};
+    body.SetMovedListener(
+        [](void* c, Vec2 at) {
+            ++*static_cast<Heard*>(c)->count;
+            *static_cast<Heard*>(c)->at = at;
+        },
+        &context);
     Frames(3);
     EXPECT_EQ(heard, 0) << "a body at rest does not move its object";
     body.Velocity({1, 0});
     Frames(2);
     EXPECT_EQ(heard, 2) << "one call per step that moved it";
+    EXPECT_EQ(told, body.Object().Position()) << "told where the object is now";
     body.Velocity({0, 0});
     Frames(1);
     heard = 0;
     body.MovePosition({3, 1});
     EXPECT_EQ(heard, 1);
+    EXPECT_EQ(told, body.Object().Position());
     body.Object().Position({5, 5});  // straight on the object: the next step brings the body
     EXPECT_EQ(heard, 1);
     Frames(1);
     EXPECT_EQ(heard, 2);
+    EXPECT_EQ(told, body.Object().Position());
     EXPECT_VEC_NEAR(body.Position(), (Vec2{5, 5}), kTol);
     body.SetMovedListener(nullptr, nullptr);
     body.Velocity({1, 0});
