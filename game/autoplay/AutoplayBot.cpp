@@ -112,14 +112,26 @@ bool AutoplayBot::Act() {
     auto* portal = GetEngine().Find("PortalOpen");
     if (portal && !portal->ActiveSelf() && Interactable("PortalButton")) {
         for (const char* key : {"orc_warrior", "orc_archer", "orc_brute"}) {
-            engine::SceneObject* buy = GetEngine().Find(std::string("BuyOrc_") + key);
-            engine::SceneObject* amount = buy ? buy->Find("Amount") : nullptr;
-            auto* text = amount ? amount->GetComponent<engine::Text>() : nullptr;
-            if (text && !text->text().empty() && text->text()[0] != '0')
-                return Press("PortalButton");
+            const std::string count = OrcCountText(key);
+            if (!count.empty() && count[0] != '0') return Press("PortalButton");
         }
     }
     return false;
+}
+
+std::string AutoplayBot::OrcCountText(const std::string& key) const {
+    engine::SceneObject* o = GetEngine().Find("BuyOrc_" + key);
+    engine::SceneObject* amount = o ? o->Find("Amount") : nullptr;
+    auto* text = amount ? amount->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text() : std::string();
+}
+
+double AutoplayBot::OrcPrice(const std::string& key) const {
+    engine::SceneObject* o = GetEngine().Find("BuyOrc_" + key);
+    engine::SceneObject* cost = o ? o->Find("Cost/CostText") : nullptr;
+    auto* costText = cost ? cost->GetComponent<engine::Text>() : nullptr;
+    if (!costText || OrcCountText(key) == "MAX") return -1;
+    return ParseShortMoney(costText->text());
 }
 
 bool AutoplayBot::HireOrc() {
@@ -127,23 +139,12 @@ bool AutoplayBot::HireOrc() {
     const size_t n = sizeof kHireOrder / sizeof *kHireOrder;
     for (size_t tries = 0; tries < n; ++tries) {
         const std::string key = kHireOrder[(size_t(hires_) + tries) % n];
-        const std::string button = "BuyOrc_" + key;
-        engine::SceneObject* o = GetEngine().Find(button);
-        if (!o) continue;
-        engine::SceneObject* amount = o->Find("Amount");
-        engine::SceneObject* cost = o->Find("Cost/CostText");
-        const std::string amountText = amount && amount->GetComponent<engine::Text>()
-                                           ? amount->GetComponent<engine::Text>()->text()
-                                           : "";
-        if (amountText == "MAX") continue;
-        const double price = cost && cost->GetComponent<engine::Text>()
-                                 ? ParseShortMoney(cost->GetComponent<engine::Text>()->text())
-                                 : -1;
+        const double price = OrcPrice(key);
         // The texts are rounded ("3K"): the same text on both sides may be money short of the
         // price, and a refused press would be made again at every step instead of anything else.
         if (price < 0 || price >= money) continue;
         hires_ = int((size_t(hires_) + tries + 1) % n);
-        return Press(button);
+        return Press("BuyOrc_" + key);
     }
     return false;
 }
@@ -152,8 +153,19 @@ bool AutoplayBot::BuyUpgrade() {
     const double money = ParseShortMoney(TextOf("MoneyText"));
     engine::SceneObject* rows = GetEngine().Find("Rows");
     if (!rows) return false;
-    // Keep something for orcs: an upgrade is bought with what is left above a small reserve.
-    const double reserve = 150;
+    // Keep something for orcs: an upgrade is bought with what is left above a small reserve,
+    // which covers the rounding of the money and price texts (up to 50 each below a hundred
+    // thousand). A new world starts without orcs, and an army that is never rebuilt earns
+    // nothing: until the first orc is hired the reserve holds the cheapest orc's price too.
+    double reserve = 150, cheapest = -1;
+    bool anyOrc = false;
+    for (const char* key : {"orc_warrior", "orc_archer", "orc_brute"}) {
+        const double price = OrcPrice(key);
+        if (price >= 0 && (cheapest < 0 || price < cheapest)) cheapest = price;
+        const std::string count = OrcCountText(key);
+        if (!count.empty() && count[0] != '0') anyOrc = true;
+    }
+    if (!anyOrc && cheapest > 0) reserve += cheapest;
     for (const char* key : kUpgradeOrder) {
         for (engine::SceneObject* row : rows->Children()) {
             engine::SceneObject* buy = row->Find("Buy");

@@ -31,6 +31,10 @@ private:
     bool Act();
     bool BuyUpgrade();
     bool HireOrc();
+    // The price the buy button of that orc shows; below 0 when its barrack is full or missing.
+    double OrcPrice(const std::string& key) const;
+    // What the buy button of that orc shows as its count ("3/15", "MAX").
+    std::string OrcCountText(const std::string& key) const;
     void FollowTheFight();
     void Report();
 

@@ -9,8 +9,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiPath.h"
 #include "game/economy/MoneyController.h"
-#include "game/stats/RunStats.h"
 #include "game/settings/GameSounds.h"
+#include "game/stats/RunStats.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/world/OrcMover.h"
 #include "vorn/localization/Localization.h"
@@ -46,19 +46,25 @@ void Barrack::OnDestroyed() {
     Ctx::UnsubscribeOnUpgrade(key, this, &Barrack::OnCostUpgrade);
 }
 
-void Barrack::TryAddUnit() {
-    if (amountToSpawn >= maxAmount || !MoneyController::instance ||
-        !MoneyController::instance->CanBuy(cost))
-        return;
+bool Barrack::Full() const {
+    if (amountToSpawn >= maxAmount) return true;
     // At the parameter's last level there is no next price: nothing to sell.
-    if (Parameter* p = Ctx::instance ? Ctx::instance->GetParameter(key) : nullptr;
-        p && p->AtLastLevel())
-        return;
-    ++amountToSpawn;
+    Parameter* p = Ctx::instance ? Ctx::instance->GetParameter(key) : nullptr;
+    return p && p->AtLastLevel();
+}
+
+void Barrack::TryAddUnit() {
+    if (Full() || !MoneyController::instance || !MoneyController::instance->CanBuy(cost)) return;
     MoneyController::instance->RemoveMoney(cost);
-    Ctx::UpgradeValue(key);
+    GiveUnit();
     if (RunStats::instance) ++RunStats::instance->orcsBought;
     Vorn::Sound::PlaySFX(GameSounds::buy);
+}
+
+void Barrack::GiveUnit() {
+    if (Full()) return;
+    ++amountToSpawn;
+    Ctx::UpgradeValue(key);
     if (button) button->UpdateText();
 }
 

@@ -41,6 +41,10 @@ public:
 
     void Initialize();
     void TryAddUnit();
+    // One more orc without taking money: the way out for a player who has none and cannot pay.
+    void GiveUnit();
+    // No orc left to add: the count at its maximum or its parameter at the last level.
+    bool Full() const;
     void Spawn();
     void SpawnAllOther();
     void ResetSpawned() { spawned = 0; }

@@ -1,8 +1,10 @@
 #include "game/economy/WaveManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "game/battle/BattleManager.h"
 #include "game/economy/Barrack.h"
+#include "game/economy/MoneyController.h"
 #include "game/keys/Key_Upgrade.h"
 #include "game/upgrades/GlobalParametersContext.h"
 
@@ -39,6 +41,26 @@ bool WaveManager::ArmyFull() const {
     return battle && battle->GetAllies().size() >= size_t(maxArmy);
 }
 
+bool WaveManager::GiveOrcsIfStuck() {
+    if (!MoneyController::instance) return false;
+    const Barrack* cheapest = nullptr;
+    for (const Barrack* b : barracks) {
+        if (!b) continue;
+        if (b->amountToSpawn > 0) return false;
+        if (b->maxAmount > 0 && (!cheapest || b->cost < cheapest->cost)) cheapest = b;
+    }
+    if (!cheapest || MoneyController::instance->CanBuy(cheapest->cost)) return false;
+    if (const BattleManager* battle = BattleManager::Instance();
+        battle && !battle->GetAllies().empty())
+        return false;
+    for (Barrack* b : barracks)
+        if (b) b->GiveUnit();
+    engine::Log::Info("WaveManager: no orcs and " +
+                      std::to_string(MoneyController::instance->Balance()) +
+                      " money, less than any orc costs; one orc of each kind for free.");
+    return true;
+}
+
 engine::Routine WaveManager::WaveRoutine() {
     while (canSpawn) {
         Spawn();
@@ -60,6 +82,7 @@ void WaveManager::SpawnWave() {
 }
 
 void WaveManager::OnFrame() {
+    GiveOrcsIfStuck();
     if (isTutorial) return;
     waveTimer += engine::Time::deltaTime();
     if (waveTimer > maxWaveTimer) {

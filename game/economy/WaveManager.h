@@ -25,6 +25,10 @@ public:
     void Initialize() override;
     bool CanOpen() const;
     bool ArmyFull() const;
+    // A player with no orc in any barrack, none on the field and less money than the cheapest
+    // orc could never earn a coin again: every barrack then gets one orc for free (one orc
+    // alone cannot win a coin against the enemies of a later cycle). Returns whether it did.
+    bool GiveOrcsIfStuck();
     void SetTutorial(bool tt) { isTutorial = tt; }
     void SetCanSpawn(bool l) { canSpawn = l; }
 

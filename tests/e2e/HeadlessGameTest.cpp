@@ -320,3 +320,26 @@ TEST_F(HeadlessGameTest, BotOpensThePortalWhenTheOrcItWantsCostsAsMuchAsItShowsT
     ASSERT_TRUE(std::regex_search(run.out, m, std::regex(R"("orcs_spawned": (\d+))"))) << run.out;
     EXPECT_GT(std::stoi(m[1]), 0) << "the orcs waiting at the portal never went through";
 }
+
+// A new world of a later cycle after every coin went on upgrades: no orc in any barrack and
+// less money than the cheapest one. Nothing could ever earn a coin again (one orc alone dies
+// without a kill there); the game gives one orc of each kind, and the bot plays on from them.
+TEST_F(HeadlessGameTest, NoOrcsAndTooLittleMoneyForOneIsNoDeadEnd) {
+    {
+        engine::FilePrefsStore prefs(dir.path() / "data" / "prefs.txt");
+        prefs.SetString("data",
+                        "test: 0 | money: 40 | orc_warrior: 0 | orc_archer: 0 | orc_brute: 0 "
+                        "| spawnRate: 7 | damage: 10 | hp: 10 | speed: 9 | lootAdded: 8 | stage: 1 "
+                        "| currentStageIndex: 0 | cycle: 2 | offlinePending: 0 | \n\n"
+                        "lt: 12/24/2026 01:50:58 | \nads: True | ");
+        prefs.Flush();
+    }
+    auto run = Game({"--headless", "--autoplay", "--seed", "2", "--seconds", "600", "--summary",
+                     "-", "--data-dir", Data()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.out, m, std::regex(R"("orcs_spawned": (\d+))"))) << run.out;
+    EXPECT_GT(std::stoi(m[1]), 0) << run.out;
+    ASSERT_TRUE(std::regex_search(run.out, m, std::regex(R"("stage": (\d+))"))) << run.out;
+    EXPECT_GT(std::stoi(m[1]), 0) << "the world goes on from its first stage: " << run.out;
+}

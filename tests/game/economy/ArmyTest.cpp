@@ -293,3 +293,39 @@ TEST_F(ArmyTest, ParameterAtItsLastLevelSellsNoOrcAndTakesNoMoney) {
     EXPECT_EQ(b.amountToSpawn, 2);
     EXPECT_EQ(Saves::Int["orc_warrior"].Value(), 2);
 }
+
+TEST_F(ArmyTest, NoOrcsAndLessMoneyThanAnyOrcCostsGivesOneOfEachFree) {
+    struct Case {
+        const char* what;
+        int32_t money, warriors;
+        bool orcOnField, given;
+    };
+    for (const Case c :
+         {Case{"stuck", 7, 0, false, true}, Case{"can pay the cheapest", 8, 0, false, false},
+          Case{"has an orc bought", 0, 1, false, false},
+          Case{"an orc still fights", 0, 0, true, false}}) {
+        SCOPED_TRACE(c.what);
+        Level("orc_warrior", c.warriors);
+        Level("orc_archer", 0);
+        context->Initialize();
+        waves->Initialize();
+        barracks[1]->cost = 8;  // the archer is the cheaper orc
+        Saves::Int["money"].Value(c.money);
+        game::Unit* orc = c.orcOnField ? Orc("orc_warrior", {0, 0}) : nullptr;
+        engine::LogCapture log;
+        Frames(1);
+        EXPECT_EQ(barracks[0]->amountToSpawn, c.given ? 1 : c.warriors);
+        EXPECT_EQ(barracks[1]->amountToSpawn, c.given ? 1 : 0);
+        EXPECT_EQ(Saves::Int["money"].Value(), c.money) << "given, not sold";
+        EXPECT_EQ(log.Contains("one orc of each kind for free"), c.given);
+        if (c.given) {
+            EXPECT_EQ(Saves::Int["orc_archer"].Value(), 1) << "the count is saved";
+            EXPECT_EQ(barracks[0]->cost, 20) << "the next orc costs what a bought one's would";
+            EXPECT_TRUE(waves->CanOpen());
+            Frames(5);
+            EXPECT_EQ(barracks[1]->amountToSpawn, 1) << "a way out, not an income";
+        }
+        if (orc) orc->Object().Destroy();
+        Frames(1);
+    }
+}
