@@ -61,3 +61,27 @@ TEST_F(LookAheadTest, IndexedLookAheadAgreesWithThePhysicsRay) {
     EXPECT_GT(ahead, compared / 50) << "friends were often ahead";
     EXPECT_LT(ahead, compared / 2);
 }
+
+// A unit the registry no longer lists still has its own collider in the way of a ray cast
+// back through itself: the physics ray meets it first, so a friend behind it is not ahead.
+TEST_F(LookAheadTest, AnUnlistedUnitsOwnColliderStillComesFirst) {
+    Unit* self = Orc("orc_warrior", {0, 0});
+    Unit* behind = Orc("orc_warrior", {-0.1f, 0});
+    Unit* beyond = Orc("orc_warrior", {0.45f, 0.0f});
+    spawner->StopAllRoutines();
+    Frames(1);
+    for (Unit* u : {self, behind, beyond}) u->SetColliderEnabled(true);
+    registry->DeregisterUnit(self, true);
+    Frames(1);
+    ASSERT_FALSE(self->indexSlots[0].Listed());
+    struct Case {
+        engine::Vec2 heading;
+        bool ahead;  // by the physics ray
+    } cases[] = {{{-1, 0}, false}, {{1, 0}, true}, {{0, 1}, false}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(game::FriendAheadByRay(*self, c.heading), c.ahead)
+            << "heading " << c.heading.x << "," << c.heading.y;
+        EXPECT_EQ(self->FriendAhead(c.heading), c.ahead)
+            << "heading " << c.heading.x << "," << c.heading.y;
+    }
+}
