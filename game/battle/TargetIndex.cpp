@@ -46,6 +46,22 @@ void TargetIndex::Cover(int32_t cx, int32_t cy) {
     minY_ = minY;
     maxY_ = maxY;
     width_ = width;
+    filledRows_.clear();
+    if (maxY_ - minY_ < 64) {
+        filledRows_.assign(size_t(width), 0);
+        for (int32_t y = minY_; y <= maxY_; ++y)
+            for (int32_t x = minX_; x <= maxX_; ++x)
+                if (!Cell(x, y).empty()) MarkRow(x, y, true);
+    }
+}
+
+void TargetIndex::MarkRow(int32_t cx, int32_t cy, bool filled) {
+    if (filledRows_.empty()) return;
+    const uint64_t bit = uint64_t(1) << (cy - minY_);
+    if (filled)
+        filledRows_[size_t(cx - minX_)] |= bit;
+    else
+        filledRows_[size_t(cx - minX_)] &= ~bit;
 }
 
 void TargetIndex::CountColumn(int32_t cx, int delta) {
@@ -88,6 +104,7 @@ void TargetIndex::Insert(Unit* unit, uint64_t order, engine::Vec2 position) {
     Cover(cx, cy);
     auto& list = Cell(cx, cy);
     list.push_back({unit, order, position});
+    if (list.size() == 1) MarkRow(cx, cy, true);
     SlotOf(*unit) = {MakeKey(cx, cy), list.size() - 1};
     CountColumn(cx, 1);
     ++size_;
@@ -103,6 +120,7 @@ void TargetIndex::Remove(Unit* unit) {
         SlotOf(*list[slot.index].unit).index = slot.index;
     }
     list.pop_back();
+    if (list.empty()) MarkRow(KeyX(slot.key), KeyY(slot.key), false);
     slot = Slot{};
     --size_;
 }
@@ -125,6 +143,7 @@ void TargetIndex::Clear() {
     cells_ = {};  // the next field starts from nothing
     columnCount_ = {};
     filledColumns_ = {};
+    filledRows_ = {};
     size_ = 0;
     minX_ = 0;
     maxX_ = -1;

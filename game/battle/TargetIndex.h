@@ -79,6 +79,8 @@ private:
     void Cover(int32_t cx, int32_t cy);
     Slot& SlotOf(Unit& unit) const;
     void CountColumn(int32_t cx, int delta);
+    // Keeps the row bit of a cell whose list just gained its first or lost its last entry.
+    void MarkRow(int32_t cx, int32_t cy, bool filled);
     // The nearest column with entries at or right of x (maxX_ + 1 if none), and at or left of
     // x (minX_ - 1 if none): a search jumps over the long empty stretches of the strip.
     int32_t NextFilledColumn(int32_t x) const;
@@ -89,6 +91,9 @@ private:
     std::vector<std::vector<Candidate>> cells_;  // row by row over the covered cells
     std::vector<uint32_t> columnCount_;          // entries per column
     std::vector<uint64_t> filledColumns_;        // a bit per column: whether it has entries
+    // Per column, a bit per row whose cell has entries, while the grid is at most 64 rows high
+    // (a battlefield is a few); empty for a taller grid, whose search looks at every row.
+    std::vector<uint64_t> filledRows_;
     size_t size_ = 0;
     int32_t minX_ = 0, maxX_ = -1, minY_ = 0, maxY_ = -1;
     int32_t width_ = 0;

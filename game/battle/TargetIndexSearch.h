@@ -2,6 +2,7 @@
 
 // The search of TargetIndex, kept apart because it needs Unit's definition.
 #include <algorithm>
+#include <bit>
 
 #include "game/battle/TargetIndex.h"
 #include "game/battle/Unit.h"
@@ -41,8 +42,29 @@ Unit* TargetIndex::FindNearest(engine::Vec2 from, float radiusSqr, Accept&& acce
         return best && gapSqr > double(bestScore.distanceSqr) * 1.0001 + 1e-6;
     };
     const int32_t cy = std::clamp(CellOf(from.y), minY_, maxY_);
-    // A column's rows outward from the searcher's, each direction until too far.
+    // A column's rows outward from the searcher's, each direction until too far; with the
+    // rows' bits, only the filled ones (an empty row holds no one, and a row too far means
+    // all beyond it are too).
+    auto filledRows = [&](int32_t x, double dx2) {
+        const uint64_t rows = filledRows_[size_t(x - minX_)];
+        const int32_t at = cy - minY_;
+        const uint64_t upToAt = at >= 63 ? ~uint64_t(0) : (uint64_t(2) << at) - 1;
+        for (uint64_t down = rows & upToAt; down;) {
+            const int32_t r = 63 - std::countl_zero(down);
+            const double dy = GapTo(from.y, minY_ + r);
+            if (beyond(dx2 + dy * dy)) break;
+            consider(Cell(x, minY_ + r));
+            down &= ~(uint64_t(1) << r);
+        }
+        for (uint64_t up = rows & ~upToAt; up; up &= up - 1) {
+            const int32_t r = std::countr_zero(up);
+            const double dy = GapTo(from.y, minY_ + r);
+            if (beyond(dx2 + dy * dy)) break;
+            consider(Cell(x, minY_ + r));
+        }
+    };
     auto column = [&](int32_t x, double dx2) {
+        if (!filledRows_.empty()) return filledRows(x, dx2);
         for (int32_t y = cy; y >= minY_; --y) {
             const double dy = GapTo(from.y, y);
             if (beyond(dx2 + dy * dy)) break;

@@ -205,6 +205,52 @@ TEST(TargetIndexColumns, SearchFromEveryColumnFindsTheBestEntryAcrossColumnWords
     check(~uint64_t(0), "back again");
 }
 
+// Rows are skipped like columns while the grid is at most 64 rows high, and all looked at in
+// a taller one: entries on both sides of row 63, a row emptied again, searched for from every
+// row and a few columns around, before and after the grid grows past 64 rows.
+TEST(TargetIndexColumns, SearchFromEveryRowFindsTheBestEntryInShortAndTallGrids) {
+    game::TargetIndex index(0);
+    std::vector<std::unique_ptr<Unit>> units;
+    std::vector<engine::Vec2> at;
+    auto add = [&](engine::Vec2 p) {
+        units.push_back(std::make_unique<Unit>());
+        units.back()->CurrentHP = float(units.size() % 2);
+        at.push_back(p);
+        index.Insert(units.back().get(), units.size(), p);
+    };
+    auto check = [&](int rows, const char* when) {
+        for (int y = -5; y <= rows + 5; ++y) {
+            for (int x = -3; x <= 8; x += 1) {
+                for (float radius : {2.0f, std::numeric_limits<float>::infinity()}) {
+                    const engine::Vec2 from{float(x) + 0.5f, float(y) + 0.3f};
+                    Unit* expected = nullptr;
+                    game::TargetScore best{0, 0, 0};
+                    for (size_t i = 0; i < units.size(); ++i) {
+                        if (!units[i]->indexSlots[0].Listed()) continue;
+                        const game::TargetScore score{game::TargetDistanceSqr(from, at[i]),
+                                                      units[i]->CurrentHP, i + 1};
+                        if (!(score.distanceSqr <= radius * radius)) continue;
+                        if (!expected || score < best) expected = units[i].get(), best = score;
+                    }
+                    ASSERT_EQ(
+                        index.FindNearest(from, radius * radius, [](const Unit&) { return true; }),
+                        expected)
+                        << when << " from " << from.x << "," << from.y << " radius " << radius;
+                }
+            }
+        }
+    };
+    // Rows 0 to 63 exactly: the first entry in row 63, the grid grown down to row 0 (two
+    // rows of room below row 2).
+    for (float y : {63.5f, 2.5f, 3.5f, 30.2f, 61.9f, 62.5f}) add({2.5f, y});
+    add({5.5f, 20.0f});
+    check(64, "64 rows");
+    index.Remove(units[2].get());  // row 30 empty again
+    check(64, "a row emptied");
+    for (float y : {64.5f, 90.0f, 120.5f}) add({3.5f, y});
+    check(124, "over 64 rows");
+}
+
 // The grid follows where units go, and only that: one orc walking far along the strip leaves
 // a grid about as long as its walk and a few cells high, not one that widened on every side
 // at every regrow (which made memory climb for hours with the same units alive).
