@@ -18,23 +18,37 @@ TargetIndex::Slot& TargetIndex::SlotOf(Unit& unit) const {
 
 void TargetIndex::Cover(int32_t cx, int32_t cy) {
     if (Covers(cx, cy)) return;
-    // Some room on the side that grew (and only there), so a crowd drifting past the edge
-    // does not regrow the grid each step.
+    // The grid covers the ground its entries stand on now and the new cell, not all the ground
+    // crossed since the last Clear: a crowd spreading over a world grew that to 145,000 cells,
+    // searched row by row and kept until the world ended. Some room on each side, so a crowd
+    // drifting past the edge does not regrow the grid each step.
     constexpr int32_t kRoomX = 4, kRoomY = 2;
+    int32_t lowX = cx, highX = cx, lowY = cy, highY = cy;
+    for (int32_t y = minY_; width_ > 0 && y <= maxY_; ++y)
+        for (int32_t x = minX_; x <= maxX_; ++x)
+            if (!Cell(x, y).empty()) {
+                lowX = std::min(lowX, x);
+                highX = std::max(highX, x);
+                lowY = std::min(lowY, y);
+                highY = std::max(highY, y);
+            }
     int32_t minX = cx, maxX = cx, minY = cy, maxY = cy;
     if (width_ > 0) {
-        minX = cx < minX_ ? cx - kRoomX : minX_;
-        maxX = cx > maxX_ ? cx + kRoomX : maxX_;
-        minY = cy < minY_ ? cy - kRoomY : minY_;
-        maxY = cy > maxY_ ? cy + kRoomY : maxY_;
+        minX = cx < minX_ ? lowX - kRoomX : std::max(minX_, lowX - kRoomX);
+        maxX = cx > maxX_ ? highX + kRoomX : std::min(maxX_, highX + kRoomX);
+        minY = cy < minY_ ? lowY - kRoomY : std::max(minY_, lowY - kRoomY);
+        maxY = cy > maxY_ ? highY + kRoomY : std::min(maxY_, highY + kRoomY);
     }
     const int32_t width = maxX - minX + 1;
     std::vector<std::vector<Candidate>> cells(size_t(width) * size_t(maxY - minY + 1));
     std::vector<uint32_t> columns(size_t(width), 0);
-    for (int32_t x = minX_; width_ > 0 && x <= maxX_; ++x)
+    // Every entry lies inside both the old and the new bounds.
+    const int32_t keepMinX = std::max(minX, minX_), keepMaxX = std::min(maxX, maxX_);
+    const int32_t keepMinY = std::max(minY, minY_), keepMaxY = std::min(maxY, maxY_);
+    for (int32_t x = keepMinX; width_ > 0 && x <= keepMaxX; ++x)
         columns[size_t(x - minX)] = columnCount_[size_t(x - minX_)];
-    for (int32_t y = minY_; width_ > 0 && y <= maxY_; ++y)
-        for (int32_t x = minX_; x <= maxX_; ++x)
+    for (int32_t y = keepMinY; width_ > 0 && y <= keepMaxY; ++y)
+        for (int32_t x = keepMinX; x <= keepMaxX; ++x)
             cells[size_t(y - minY) * size_t(width) + size_t(x - minX)] = std::move(Cell(x, y));
     cells_ = std::move(cells);
     columnCount_ = std::move(columns);

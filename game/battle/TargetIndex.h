@@ -27,8 +27,8 @@ public:
     // Empties the index and forgets the ground it covered.
     void Clear();
     size_t Size() const { return size_; }
-    // Cells the grid holds now (its memory follows this): the ground its units have stood on
-    // since the last Clear, and a little room.
+    // Cells the grid holds now (its memory follows this): the ground its units stood on when it
+    // last grew, and a little room.
     size_t CoveredCells() const { return cells_.size(); }
 
     struct Candidate {
@@ -65,8 +65,8 @@ private:
         const double low = double(c) * cellSize_, high = low + cellSize_;
         return v < low ? low - v : v > high ? v - high : 0.0;
     }
-    // The grid covers the cells units have stood on since the last Clear (a battlefield is a
-    // long, low strip), so a search costs the distance, not its square.
+    // The grid covers the cells its units stood on when it last grew (a battlefield is a long,
+    // low strip), so a search costs the distance, not its square.
     bool Covers(int32_t cx, int32_t cy) const {
         return cx >= minX_ && cx <= maxX_ && cy >= minY_ && cy <= maxY_;
     }

@@ -251,10 +251,12 @@ TEST(TargetIndexColumns, SearchFromEveryRowFindsTheBestEntryInShortAndTallGrids)
     check(124, "over 64 rows");
 }
 
-// The grid follows where units go, and only that: one orc walking far along the strip leaves
-// a grid about as long as its walk and a few cells high, not one that widened on every side
-// at every regrow (which made memory climb for hours with the same units alive).
-TEST_F(TargetSearchTest, TheIndexGridGrowsOnlyTowardsWhereUnitsGoAndIsDroppedWithTheField) {
+// The grid follows where units are, and only that: one orc walking far along the strip leaves
+// a grid a few cells long, not one as long as its walk; one that strays far off the strip and
+// comes back leaves no tall grid behind once the grid next grows. A grid that kept all the
+// ground crossed since the field began made memory climb for hours with the same units alive
+// (a crowd spreading over a world grew it to 145,000 cells).
+TEST_F(TargetSearchTest, TheIndexGridFollowsWhereUnitsAreAndIsDroppedWithTheField) {
     Unit* orc = Orc("orc_warrior", {0, 0});
     spawner->StopAllRoutines();
     const game::TargetIndex& index = registry->AllyIndex();
@@ -263,9 +265,27 @@ TEST_F(TargetSearchTest, TheIndexGridGrowsOnlyTowardsWhereUnitsGoAndIsDroppedWit
         Frames(1);
     }
     EXPECT_EQ(index.Size(), 1u);
-    // 601 cells walked, with the room left ahead and behind and two rows above and below.
-    EXPECT_LE(index.CoveredCells(), size_t(601 + 8) * 5);
+    // The orc's cell with the room left ahead and behind.
+    EXPECT_LE(index.CoveredCells(), size_t(1 + 2 * 4) * 5);
+
+    // A second orc stays behind: the grid spans both, and the search finds the far one.
+    Unit* stay = Orc("orc_warrior", {0.5f, 0.5f});
+    Frames(1);
     EXPECT_GE(index.CoveredCells(), size_t(601));
+    EXPECT_EQ(index.FindNearest({0.5f, 0.5f}, std::numeric_limits<float>::infinity(),
+                                [&](const Unit& u) { return &u != stay; }),
+              orc);
+
+    // Far off the strip and back, then on along it: the grid is a few rows high again.
+    orc->SetWorldPosition({600.5f, 300.5f});
+    Frames(1);
+    EXPECT_GE(index.CoveredCells(), size_t(601) * 300);
+    orc->SetWorldPosition({600.5f, 0.5f});
+    Frames(1);
+    orc->SetWorldPosition({610.5f, 0.5f});
+    Frames(1);
+    EXPECT_LE(index.CoveredCells(), size_t(611 + 2 * 4) * 5);
+
     registry->DestroyAll();
     EXPECT_EQ(index.CoveredCells(), 0u);
 }
