@@ -132,9 +132,13 @@ OFFLINE_CAP_HOURS = 3
 OFFLINE_MIN_SECONDS = 60
 INCOME_WINDOW_SECONDS = 300
 # Every cycle of the three worlds done makes the enemies tougher and their loot larger; entry c
-# applies after c cycles, the last one holds after it.
-CYCLE_ENEMY_HP = [1, 4.5, 10.5, 19, 29, 45, 58, 68, 76, 82, 86]
-CYCLE_ENEMY_DMG = [1, 3, 5, 7, 9, 10, 11, 12, 12.5, 13, 13.5]
+# applies after c cycles, the last one holds after it. The bot has every upgrade by its seventh
+# cycle or so and fills its barracks at once from then on: the hit points level off there, and
+# the attack keeps rising so that orcs go on dying (with an attack of 13 and 86 times the hit
+# points a horde of a thousand stood on the field, the weak stages fell in seconds to it and the
+# strong ones took minutes).
+CYCLE_ENEMY_HP = [1, 4.5, 10.5, 19, 27, 34, 38, 40, 42, 43, 44]
+CYCLE_ENEMY_DMG = [1, 3, 5, 7, 10, 14, 18, 21, 23, 24, 25]
 CYCLE_LOOT = [1, 2, 3, 4, 5, 5.5, 6, 6.3, 6.6, 6.8, 7]
 # From the second cycle on, the cycle's factors times these, by world: the upgrades kept make
 # the first world of a cycle much easier than its own enemies say, the third harder.
