@@ -1,5 +1,6 @@
 #include "game/autoplay/AutoplayBot.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -26,6 +27,8 @@ namespace {
 // and then.
 const char* const kHireOrder[] = {"orc_warrior", "orc_warrior", "orc_archer",
                                   "orc_warrior", "orc_archer",  "orc_brute"};
+// Orcs hired in a world before the bot spends on upgrades again.
+constexpr int kArmyBeforeUpgrades = 10;
 // The upgrades in the order the bot values them.
 const char* const kUpgradeOrder[] = {"damage", "hp", "lootAdded", "spawnRate", "speed"};
 
@@ -153,19 +156,24 @@ bool AutoplayBot::BuyUpgrade() {
     const double money = ParseShortMoney(TextOf("MoneyText"));
     engine::SceneObject* rows = GetEngine().Find("Rows");
     if (!rows) return false;
-    // Keep something for orcs: an upgrade is bought with what is left above a small reserve,
-    // which covers the rounding of the money and price texts (up to 50 each below a hundred
-    // thousand). A new world starts without orcs, and an army that is never rebuilt earns
-    // nothing: until the first orc is hired the reserve holds the cheapest orc's price too.
-    double reserve = 150, cheapest = -1;
-    bool anyOrc = false;
+    // A new world starts without orcs, and an army that is never rebuilt earns nothing: the
+    // world's army comes first, and upgrades wait until it holds a few orcs (or every barrack
+    // is full). After that an upgrade is bought with what is left above a small reserve, which
+    // covers the rounding of the money and price texts (up to 50 each below a hundred thousand).
+    int hired = 0;
+    bool allFull = true;
     for (const char* key : {"orc_warrior", "orc_archer", "orc_brute"}) {
-        const double price = OrcPrice(key);
-        if (price >= 0 && (cheapest < 0 || price < cheapest)) cheapest = price;
+        // "3/15" while it takes orcs; a full barrack shows "MAX" in the player's language.
         const std::string count = OrcCountText(key);
-        if (!count.empty() && count[0] != '0') anyOrc = true;
+        if (!count.empty() && !std::isdigit(static_cast<unsigned char>(count[0]))) {
+            hired += kArmyBeforeUpgrades;
+            continue;
+        }
+        allFull = false;
+        hired += std::atoi(count.c_str());
     }
-    if (!anyOrc && cheapest > 0) reserve += cheapest;
+    if (!allFull && hired < kArmyBeforeUpgrades) return false;
+    const double reserve = 150;
     for (const char* key : kUpgradeOrder) {
         for (engine::SceneObject* row : rows->Children()) {
             engine::SceneObject* buy = row->Find("Buy");
