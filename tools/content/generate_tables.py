@@ -137,8 +137,10 @@ INCOME_WINDOW_SECONDS = 300
 # the attack keeps rising so that orcs go on dying (with an attack of 13 and 86 times the hit
 # points a horde of a thousand stood on the field, the weak stages fell in seconds to it and the
 # strong ones took minutes). The second to fourth cycles ran slower than the first on average,
-# and their slowest stages passed twice the first cycle's longest on some seeds.
-CYCLE_ENEMY_HP = [1, 4, 9, 17.5, 26, 34, 38, 40, 42, 43, 44]
+# and their slowest stages passed twice the first cycle's longest on some seeds. With the bot
+# hiring its army before its upgrades, cycles six to ten at up to 44 times the hit points ran
+# half as slow again as the first (means of 127 to 173 s against 95).
+CYCLE_ENEMY_HP = [1, 4, 9, 17.5, 26, 30, 31, 32, 32, 32, 32]
 CYCLE_ENEMY_DMG = [1, 3, 5, 7, 10, 14, 18, 21, 23, 24, 25]
 CYCLE_LOOT = [1, 2, 3, 4, 5, 5.5, 6, 6.3, 6.6, 6.8, 7]
 # From the second cycle on, the cycle's factors times these, by world: the upgrades kept make
