@@ -47,6 +47,9 @@ struct PhysicsWorld::Native {
     explicit Native(const PhysicsWorld& owner) : world(b2Vec2(0, 0)), filter(owner) {
         world.SetContactFilter(&filter);
         world.SetAllowSleeping(true);
+        // Bodies are driven by velocities and never given a force, so clearing every body's
+        // force after each step would only walk the body list.
+        world.SetAutoClearForces(false);
     }
 
     b2World world;
