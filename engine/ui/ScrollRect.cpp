@@ -25,6 +25,21 @@ float Correction(float cMin, float cMax, float vMin, float vMax, bool keepToMax)
     return 0;
 }
 
+// The content's and the viewport's rects, both in the content's parent space.
+struct Placement {
+    RectTransform& content;
+    Rect contentRect, viewportRect;
+};
+std::optional<Placement> Place(RectTransform* content, const SceneObject& viewportObject) {
+    RectTransform* space = content ? content->ParentRect() : nullptr;
+    const RectTransform* viewport = viewportObject.GetComponent<RectTransform>();
+    if (!space || !viewport) return std::nullopt;
+    auto cr = RectIn(*content, *space);
+    auto vr = RectIn(*viewport, *space);
+    if (!cr || !vr) return std::nullopt;
+    return Placement{*content, *cr, *vr};
+}
+
 }  // namespace
 
 void ScrollRect::Drag(Vec2 fromScreen, Vec2 toScreen) {
@@ -50,30 +65,23 @@ void ScrollRect::Scroll(float notches) {
 }
 
 void ScrollRect::ScrollToStart() {
-    RectTransform* c = content_.Get();
-    RectTransform* space = c ? c->ParentRect() : nullptr;
-    RectTransform* viewport = Object().GetComponent<RectTransform>();
-    if (!space || !viewport) return;
-    auto cr = RectIn(*c, *space);
-    auto vr = RectIn(*viewport, *space);
-    if (!cr || !vr) return;
-    c->anchoredPosition(c->anchoredPosition() + Vec2{horizontal ? vr->x - cr->x : 0,
-                                                     vertical ? vr->max().y - cr->max().y : 0});
+    auto p = Place(content_.Get(), Object());
+    if (!p) return;
+    const Rect &cr = p->contentRect, &vr = p->viewportRect;
+    p->content.anchoredPosition(
+        p->content.anchoredPosition() +
+        Vec2{horizontal ? vr.x - cr.x : 0, vertical ? vr.max().y - cr.max().y : 0});
     Clamp();
 }
 
 void ScrollRect::Clamp() {
-    RectTransform* c = content_.Get();
-    RectTransform* space = c ? c->ParentRect() : nullptr;
-    RectTransform* viewport = Object().GetComponent<RectTransform>();
-    if (!space || !viewport) return;
-    auto cr = RectIn(*c, *space);
-    auto vr = RectIn(*viewport, *space);
-    if (!cr || !vr) return;
+    auto p = Place(content_.Get(), Object());
+    if (!p) return;
+    const Rect &cr = p->contentRect, &vr = p->viewportRect;
     Vec2 offset;
-    if (horizontal) offset.x = Correction(cr->x, cr->max().x, vr->x, vr->max().x, false);
-    if (vertical) offset.y = Correction(cr->y, cr->max().y, vr->y, vr->max().y, true);
-    c->anchoredPosition(c->anchoredPosition() + offset);
+    if (horizontal) offset.x = Correction(cr.x, cr.max().x, vr.x, vr.max().x, false);
+    if (vertical) offset.y = Correction(cr.y, cr.max().y, vr.y, vr.max().y, true);
+    p->content.anchoredPosition(p->content.anchoredPosition() + offset);
 }
 
 }  // namespace engine
