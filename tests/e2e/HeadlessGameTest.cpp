@@ -25,6 +25,19 @@ protected:
         return out;
     }
     std::string Data() { return (dir.path() / "data").string(); }
+    // The save text the next run boots on, as the store keeps it.
+    void StoreSave(const std::string& text) {
+        engine::FilePrefsStore prefs(dir.path() / "data" / "prefs.txt");
+        prefs.SetString("data", text);
+        prefs.Flush();
+    }
+    // A whole-number field of a run's summary line; -1 (and a failure) when it is missing.
+    static int SummaryCount(const std::string& out, const std::string& name) {
+        std::smatch m;
+        const bool found = std::regex_search(out, m, std::regex("\"" + name + "\": (\\d+)"));
+        EXPECT_TRUE(found) << name << " in " << out;
+        return found ? std::stoi(m[1]) : -1;
+    }
 
     TempDir dir, scratch;
     int runs = 0;
@@ -128,11 +141,7 @@ TEST_F(HeadlessGameTest, OpeningTheBossWindowEndsTheWorldAsTheGameDoes) {
 }
 
 TEST_F(HeadlessGameTest, SaveThatDoesNotLoadIsKeptAndTheGameRunsOnDefaults) {
-    {
-        engine::FilePrefsStore prefs(dir.path() / "data" / "prefs.txt");
-        prefs.SetString("data", "money: plenty | ");
-        prefs.Flush();
-    }
+    StoreSave("money: plenty | ");
     auto run = Game({"--headless", "--seconds", "2", "--data-dir", Data()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("does not load"), std::string::npos) << run.err;
@@ -304,42 +313,31 @@ TEST_F(HeadlessGameTest, BotsHourKeepsClearingStages) {
 // cannot pay, and pressing the buy button for ever kept it from ever opening the portal (a
 // kill-and-restart run stood at this save for hundreds of boots).
 TEST_F(HeadlessGameTest, BotOpensThePortalWhenTheOrcItWantsCostsAsMuchAsItShowsToHave) {
-    {
-        engine::FilePrefsStore prefs(dir.path() / "data" / "prefs.txt");
-        prefs.SetString("data",
-                        "test: 0 | money: 2963 | orc_warrior: 15 | orc_archer: 15 | orc_brute: 11 "
-                        "| spawnRate: 7 | damage: 10 | hp: 10 | speed: 9 | lootAdded: 8 | stage: 0 "
-                        "| currentStageIndex: 9 | cycle: 2 | offlinePending: 0 | \n\n"
-                        "lt: 12/24/2026 01:50:58 | \nads: True | ");
-        prefs.Flush();
-    }
+    StoreSave(
+        "test: 0 | money: 2963 | orc_warrior: 15 | orc_archer: 15 | orc_brute: 11 "
+        "| spawnRate: 7 | damage: 10 | hp: 10 | speed: 9 | lootAdded: 8 | stage: 0 "
+        "| currentStageIndex: 9 | cycle: 2 | offlinePending: 0 | \n\n"
+        "lt: 12/24/2026 01:50:58 | \nads: True | ");
     auto run = Game({"--headless", "--autoplay", "--seed", "5", "--seconds", "300", "--summary",
                      "-", "--data-dir", Data()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(run.out, m, std::regex(R"("orcs_spawned": (\d+))"))) << run.out;
-    EXPECT_GT(std::stoi(m[1]), 0) << "the orcs waiting at the portal never went through";
+    EXPECT_GT(SummaryCount(run.out, "orcs_spawned"), 0)
+        << "the orcs waiting at the portal never went through";
 }
 
 // A new world of a later cycle after every coin went on upgrades: no orc in any barrack and
 // less money than the cheapest one. Nothing could ever earn a coin again (one orc alone dies
 // without a kill there); the game gives one orc of each kind, and the bot plays on from them.
 TEST_F(HeadlessGameTest, NoOrcsAndTooLittleMoneyForOneIsNoDeadEnd) {
-    {
-        engine::FilePrefsStore prefs(dir.path() / "data" / "prefs.txt");
-        prefs.SetString("data",
-                        "test: 0 | money: 40 | orc_warrior: 0 | orc_archer: 0 | orc_brute: 0 "
-                        "| spawnRate: 7 | damage: 10 | hp: 10 | speed: 9 | lootAdded: 8 | stage: 1 "
-                        "| currentStageIndex: 0 | cycle: 2 | offlinePending: 0 | \n\n"
-                        "lt: 12/24/2026 01:50:58 | \nads: True | ");
-        prefs.Flush();
-    }
+    StoreSave(
+        "test: 0 | money: 40 | orc_warrior: 0 | orc_archer: 0 | orc_brute: 0 "
+        "| spawnRate: 7 | damage: 10 | hp: 10 | speed: 9 | lootAdded: 8 | stage: 1 "
+        "| currentStageIndex: 0 | cycle: 2 | offlinePending: 0 | \n\n"
+        "lt: 12/24/2026 01:50:58 | \nads: True | ");
     auto run = Game({"--headless", "--autoplay", "--seed", "2", "--seconds", "600", "--summary",
                      "-", "--data-dir", Data()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(run.out, m, std::regex(R"("orcs_spawned": (\d+))"))) << run.out;
-    EXPECT_GT(std::stoi(m[1]), 0) << run.out;
-    ASSERT_TRUE(std::regex_search(run.out, m, std::regex(R"("stage": (\d+))"))) << run.out;
-    EXPECT_GT(std::stoi(m[1]), 0) << "the world goes on from its first stage: " << run.out;
+    EXPECT_GT(SummaryCount(run.out, "orcs_spawned"), 0) << run.out;
+    EXPECT_GT(SummaryCount(run.out, "stage"), 0)
+        << "the world goes on from its first stage: " << run.out;
 }

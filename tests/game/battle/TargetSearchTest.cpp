@@ -14,6 +14,24 @@ using testing_support::BattleFixture;
 
 class TargetSearchTest : public BattleFixture {};
 
+// The index's answer worked out over the whole list: the best listed entry within the radius,
+// ties broken by hit points, then by the order of insertion.
+template <typename Listed>
+Unit* BestOfAll(const std::vector<std::unique_ptr<Unit>>& units,
+                const std::vector<engine::Vec2>& at, engine::Vec2 from, float radius,
+                Listed&& listed) {
+    Unit* expected = nullptr;
+    game::TargetScore best{0, 0, 0};
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (!listed(i)) continue;
+        const game::TargetScore score{game::TargetDistanceSqr(from, at[i]), units[i]->CurrentHP,
+                                      i + 1};
+        if (!(score.distanceSqr <= radius * radius)) continue;
+        if (!expected || score < best) expected = units[i].get(), best = score;
+    }
+    return expected;
+}
+
 // Random battle states, many of them built to tie: positions on a coarse lattice, few hit
 // point values, dead and idle units, radii that fall exactly on candidates' distances.
 TEST_F(TargetSearchTest, IndexedSearchAgreesWithTheWholeListSearch) {
@@ -178,15 +196,8 @@ TEST(TargetIndexColumns, SearchFromEveryColumnFindsTheBestEntryAcrossColumnWords
         for (int x = -20; x <= 330; ++x) {
             for (float radius : {3.0f, 70.0f, std::numeric_limits<float>::infinity()}) {
                 const engine::Vec2 from{float(x) + 0.25f, 1.0f};
-                Unit* expected = nullptr;
-                game::TargetScore best{0, 0, 0};
-                for (size_t i = 0; i < units.size(); ++i) {
-                    if (!(present >> i & 1)) continue;
-                    const game::TargetScore score{game::TargetDistanceSqr(from, at[i]),
-                                                  units[i]->CurrentHP, i + 1};
-                    if (!(score.distanceSqr <= radius * radius)) continue;
-                    if (!expected || score < best) expected = units[i].get(), best = score;
-                }
+                Unit* expected = BestOfAll(units, at, from, radius,
+                                           [&](size_t i) { return (present >> i & 1) != 0; });
                 ASSERT_EQ(
                     index.FindNearest(from, radius * radius, [](const Unit&) { return true; }),
                     expected)
@@ -223,15 +234,9 @@ TEST(TargetIndexColumns, SearchFromEveryRowFindsTheBestEntryInShortAndTallGrids)
             for (int x = -3; x <= 8; x += 1) {
                 for (float radius : {2.0f, std::numeric_limits<float>::infinity()}) {
                     const engine::Vec2 from{float(x) + 0.5f, float(y) + 0.3f};
-                    Unit* expected = nullptr;
-                    game::TargetScore best{0, 0, 0};
-                    for (size_t i = 0; i < units.size(); ++i) {
-                        if (!units[i]->indexSlots[0].Listed()) continue;
-                        const game::TargetScore score{game::TargetDistanceSqr(from, at[i]),
-                                                      units[i]->CurrentHP, i + 1};
-                        if (!(score.distanceSqr <= radius * radius)) continue;
-                        if (!expected || score < best) expected = units[i].get(), best = score;
-                    }
+                    Unit* expected = BestOfAll(units, at, from, radius, [&](size_t i) {
+                        return units[i]->indexSlots[0].Listed();
+                    });
                     ASSERT_EQ(
                         index.FindNearest(from, radius * radius, [](const Unit&) { return true; }),
                         expected)
