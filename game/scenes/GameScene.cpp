@@ -3,6 +3,7 @@
 #include "engine/anim/SkeletonCache.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ShapeArt.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/SkeletonGraphic.h"
@@ -143,6 +144,21 @@ engine::Template UpgradeRowTemplate() {
             }};
 }
 
+// The scene is drawn in the frame it is built, before any component's first frame: once the
+// contexts are set up (it is created after them), the stage bar, the view and the portal's
+// hint show what they will, not one frame late.
+struct FirstView : engine::Component {
+    StageBar* bar = nullptr;
+    ScrollCamera* scroll = nullptr;
+    PortalHint* hint = nullptr;
+
+    void OnCreated() override {
+        if (bar) bar->Refresh();
+        if (scroll) scroll->SnapToFront();
+        if (hint) hint->Refresh();
+    }
+};
+
 }  // namespace
 
 void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
@@ -175,6 +191,10 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     gate.Position({-1.5f, StageSpawner::kStageHeight});
     auto& gateArt = gate.AddComponent<engine::SpriteRenderer>(engine::Sprite{"gate_forest"});
     gateArt.sortingOrder(-9999);  // over a cleared stage when a world resumes further on
+    // Until the first orcs come out, the view shows the gate with the stage it opens onto.
+    scroll.leftEdge = [&gate, half = engine::ShapeArt::Get("gate_forest").size.x / 2] {
+        return GateViewEdge(gate, half);
+    };
     // The wilds beyond the field's two ends, where a pushed fight may go.
     auto& dressing = gate.AddComponent<FieldDressing>();
     dressing.gate = &gateArt;
@@ -507,6 +527,10 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     if (settings.data) start.contexts.push_back(&world);
     start.contexts.push_back(&offline);
     start.upgradesManager = &manager;
+    auto& firstView = contextsObject.AddComponent<FirstView>();
+    firstView.bar = &stageBar;
+    firstView.scroll = &scroll;
+    firstView.hint = &hint;
 }
 
 }  // namespace game

@@ -42,4 +42,20 @@ std::optional<float> BattleFrontX(float ahead) {
     return std::min(stageX, *lead + ahead);
 }
 
+std::optional<float> GateViewEdge(const engine::SceneObject& gate, float gateHalfWidth) {
+    const StageSpawner* world = StageSpawner::instance;
+    if (!world || world->currentStages.empty()) return std::nullopt;
+    if (const BattleManager* registry = BattleManager::Instance())
+        for (const Unit* orc : registry->GetAllies())
+            if (orc && orc->IsAlive) return std::nullopt;
+    const size_t index = size_t(
+        std::clamp<int32_t>(world->currentStageIndex, 0, int32_t(world->currentStages.size()) - 1));
+    const Stage* stage = world->currentStages[index];
+    if (!stage) return std::nullopt;
+    const float gateX = gate.Position().x, stageX = stage->Object().Position().x;
+    if (gateX >= stageX || stageX - gateX >= StageSpawner::kStageSpacing) return std::nullopt;
+    constexpr float kMargin = 0.1f;
+    return gateX - gateHalfWidth - kMargin;
+}
+
 }  // namespace game

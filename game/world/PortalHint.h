@@ -21,8 +21,7 @@ public:
     std::string openKey = "portal_open";
     std::string needOrcsKey = "portal_need_orcs";
 
-protected:
-    void OnFrame() override {
+    void Refresh() {
         if (!portal || !hint) return;
         if (hint->ActiveSelf() == portal->IsOpened()) hint->SetActive(!portal->IsOpened());
         if (portal->IsOpened()) return;
@@ -30,6 +29,9 @@ protected:
         if (auto* text = hint->GetComponent<Vorn::LocalizedString>(); text && text->_key != key)
             text->SetKey(key, text->_useToken);
     }
+
+protected:
+    void OnFrame() override { Refresh(); }
 };
 
 }  // namespace game

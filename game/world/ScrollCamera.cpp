@@ -49,9 +49,17 @@ void ScrollCamera::HandleInput() {
     dragOrigin = pointer.position();
 }
 
+std::optional<float> ScrollCamera::Target() const {
+    if (!front) return std::nullopt;
+    auto x = front();
+    if (!x || !cameraToMove || !leftEdge) return x;
+    if (const auto edge = leftEdge()) x = std::min(*x, *edge + cameraToMove->HalfExtents().x);
+    return x;
+}
+
 void ScrollCamera::SnapToFront() {
     if (!cameraToMove || !front) return;
-    if (const auto x = front()) {
+    if (const auto x = Target()) {
         MoveTo(*x);
         snapped_ = true;
     }
@@ -66,7 +74,7 @@ void ScrollCamera::Follow(float deltaTime) {
         SnapToFront();
         return;
     }
-    const auto target = front();
+    const auto target = Target();
     if (!target) return;
     const float x = cameraToMove->Object().LocalPosition().x;
     if (std::abs(*target - x) > snapDistance) {

@@ -39,7 +39,7 @@ std::string StageBar::Caption(int32_t world, int32_t stage, int32_t stages) {
     return text;
 }
 
-void StageBar::OnFrame() {
+void StageBar::Refresh() {
     const StageSpawner* world = StageSpawner::instance;
     if (!world || world->currentStages.empty()) return;
     const int32_t w = world_.Get().Value();

@@ -25,9 +25,11 @@ public:
     // The label's text for a world index and stage index (both from 0) of `stages`, in the
     // current language.
     static std::string Caption(int32_t world, int32_t stage, int32_t stages);
+    // Shows the saved world and stage now, if they changed since last shown.
+    void Refresh();
 
 protected:
-    void OnFrame() override;
+    void OnFrame() override { Refresh(); }
 
 private:
     // Asked for every frame.

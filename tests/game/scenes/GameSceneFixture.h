@@ -11,7 +11,9 @@ namespace testing_support {
 
 class GameSceneFixture : public ShippedGameFixture {
 protected:
-    void Play(bool testVersion) {
+    // Boots to the game scene and plays `framesAfter` frames of it (0: stops in the frame it
+    // was built, whose picture is the first one drawn).
+    void Play(bool testVersion, int framesAfter = 2) {
         game::RunSettings settings;
         settings.data = &data;
         settings.testVersion = testVersion;
@@ -24,7 +26,7 @@ protected:
         engine.LoadSceneNow(kBoot);
         for (int i = 0; i < 60 && !engine.Find("UpgradesButton"); ++i) Frames(1);
         ASSERT_NE(engine.Find("UpgradesButton"), nullptr);
-        Frames(2);
+        Frames(framesAfter);
     }
     void Press(const char* name) {
         auto* o = engine.Find(name);
