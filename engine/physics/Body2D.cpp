@@ -26,7 +26,8 @@ Body2D::Body2D(const BodySettings& settings)
       linearDamping_(settings.linearDamping),
       density_(settings.density),
       mass_(settings.mass),
-      fixedRotation_(settings.fixedRotation) {}
+      fixedRotation_(settings.fixedRotation),
+      keepInBand_(settings.keepInBand) {}
 
 Body2D::~Body2D() {
     DestroyNative();
@@ -142,6 +143,11 @@ void Body2D::Position(Vec2 position) {
     }
     MarkSynced();
     if (native_) world_->SyncOf(*this).Moved();
+}
+
+void Body2D::KeepInBand(bool keep) {
+    keepInBand_ = keep;
+    if (native_) world_->SyncOf(*this).keepInBand = keep;
 }
 
 void Body2D::MovePosition(Vec2 position) {

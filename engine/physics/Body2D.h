@@ -22,6 +22,8 @@ struct BodySettings {
     float mass = 0;  // above 0: this mass instead of the one the density gives
     bool fixedRotation = true;
     int layer = 0;  // of the collider AddCircleBody makes
+    // A dynamic body kept within the world's band (PhysicsSettings::bandBottom/bandTop).
+    bool keepInBand = false;
 };
 
 // A 2D physics body on its scene object. The body lives from the component's creation to its
@@ -57,6 +59,8 @@ public:
     void Mass(float mass);
     bool FixedRotation() const { return fixedRotation_; }
     void FixedRotation(bool fixed);
+    bool KeepInBand() const { return keepInBand_; }
+    void KeepInBand(bool keep);
 
     // A body at rest falls asleep and costs almost nothing until something touches it.
     bool IsAwake() const;
@@ -99,6 +103,7 @@ private:
     float density_ = 1;
     float mass_ = 0;
     bool fixedRotation_ = true;
+    bool keepInBand_ = false;
 };
 
 // Adds a body with the settings and a circle collider of that radius on the settings' layer.

@@ -78,6 +78,7 @@ void PhysicsWorld::Add(Body2D& body) {
                        0,
                        body.type_,
                        body.live_,
+                       body.keepInBand_,
                        body.moved_,
                        body.movedContext_});
 }
@@ -119,13 +120,28 @@ void PhysicsWorld::PushToObject(BodySync& s) {
     s.Moved();
 }
 
+// The band in the library's lengths.
+void PhysicsWorld::KeepInBand(BodySync& s, float bottom, float top) {
+    b2Body* b = AsBody(s.native);
+    const b2Vec2 at = b->GetPosition();
+    if (at.y >= bottom && at.y <= top) return;
+    const bool below = at.y < bottom;
+    b->SetTransform({at.x, below ? bottom : top}, b->GetAngle());
+    b2Vec2 v = b->GetLinearVelocity();
+    if (below ? v.y < 0 : v.y > 0) b->SetLinearVelocity({v.x, 0});
+}
+
 void PhysicsWorld::Step(float deltaTime) {
     for (BodySync& s : bodies_)
         if (s.live) PullFromObject(s);
     if (!(deltaTime > 0)) return;
     Advance(deltaTime);
-    for (BodySync& s : bodies_)
-        if (s.live && s.type != BodyType::Static) PushToObject(s);
+    const float bottom = ToB2(settings_.bandBottom), top = ToB2(settings_.bandTop);
+    for (BodySync& s : bodies_) {
+        if (!s.live || s.type == BodyType::Static) continue;
+        if (s.keepInBand) KeepInBand(s, bottom, top);
+        PushToObject(s);
+    }
 }
 
 void PhysicsWorld::Advance(float dt) {

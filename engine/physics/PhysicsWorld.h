@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,6 +27,11 @@ struct PhysicsSettings {
     // Sweeps fast bodies so they cannot pass through others between steps. Crowds of slow
     // walkers do not need it.
     bool continuous = true;
+    // Bodies that keep in band (BodySettings::keepInBand) end every frame's step with their
+    // centres between these heights: one outside is set back on the edge and stops moving
+    // outwards, whatever took it there (a crowd's push, MovePosition, a direct move).
+    float bandBottom = -std::numeric_limits<float>::infinity();
+    float bandTop = std::numeric_limits<float>::infinity();
 };
 
 struct RaycastHit {
@@ -120,6 +126,7 @@ private:
         float angleAt = 0;  // and its angle, in radians
         BodyType type;
         bool live = false;
+        bool keepInBand = false;
         Body2D::MovedListener moved;
         void* movedContext;
         void Moved() const {
@@ -129,6 +136,7 @@ private:
     BodySync& SyncOf(const Body2D& body) { return bodies_[body.slot_]; }
     static void PullFromObject(BodySync& s);  // the object was moved directly
     static void PushToObject(BodySync& s);    // the body moved in a step
+    static void KeepInBand(BodySync& s, float bottom, float top);
 
     Engine* engine_;
     std::unique_ptr<Native> native_;

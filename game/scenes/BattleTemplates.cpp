@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/battle/UnitAnimationController.h"
 #include "game/battle/UnitKinds.h"
+#include "game/world/BattleField.h"
 #include "game/world/Stage.h"
 
 namespace game {
@@ -28,6 +29,7 @@ void BuildUnit(engine::SceneObject& o, bool ally, const char* skeleton, float ra
     body.density = 1;
     body.fixedRotation = true;
     body.layer = ally ? BattleTemplates::kAllyLayerIndex : BattleTemplates::kEnemyLayerIndex;
+    body.keepInBand = true;  // on the field's ground, however the melee pushes
     o.AddComponent<engine::Body2D>(body);
     o.AddComponent<engine::CircleCollider2D>(radius).Layer(body.layer);
     auto& group = o.AddComponent<engine::SortingGroup>();
@@ -70,6 +72,10 @@ void BattleTemplates::ConfigurePhysics(engine::Engine& engine) {
     settings.continuous = false;
     settings.velocityIterations = 6;
     settings.positionIterations = 2;
+    // A clamp after the step rather than walls: it holds against a crowd's push, knockback
+    // tweens and direct moves alike, and costs a compare per unit.
+    settings.bandBottom = BattleField::kBottom;
+    settings.bandTop = BattleField::kTop;
 }
 
 engine::Template BattleTemplates::Ally() {

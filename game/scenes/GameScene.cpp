@@ -31,6 +31,7 @@
 #include "game/upgrades/UpgradePanel.h"
 #include "game/upgrades/UpgradesContext.h"
 #include "game/world/BattleFeedback.h"
+#include "game/world/BattleField.h"
 #include "game/world/BattleFront.h"
 #include "game/world/BossHealthBar.h"
 #include "game/world/FieldDressing.h"
@@ -213,7 +214,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
         wilds({x, StageSpawner::kStageHeight});
     // And a forest edge above the stages, seen over the field's top row.
     for (float x = -10.5f; x < 70; x += StageSpawner::kStageSpacing)
-        wilds({x, StageSpawner::kStageHeight + 4.2f});
+        wilds({x, BattleField::kGroundTop + BattleField::kGroundHeight / 2});
 
     auto& contextsObject = engine.CreateObject("Contexts", &root);
     auto& parameters = contextsObject.AddComponent<GlobalParametersContext>();
@@ -500,8 +501,8 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     screenLayout.camera = &camera;
     screenLayout.cameraRig = &cameraRig;
     screenLayout.scroll = &scroll;
-    screenLayout.bandBottom = 0.6f;
-    screenLayout.bandTop = 5.8f;
+    screenLayout.bandBottom = BattleField::kBottom;
+    screenLayout.bandTop = BattleField::kTop;
     screenLayout.fieldLeft = -13;  // the wilds' ends
     screenLayout.fieldRight = 70;
     screenLayout.minHalfWidth = 2.0f;
