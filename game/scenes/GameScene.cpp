@@ -240,18 +240,18 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     ui::Picture(moneyCoin, "coin");
     auto& moneyLabel = ui::Label(moneyBox.Object(), "MoneyText", "500", 56, kGold);
     // The stage bar: placed by the layout (in the top bar upright, over the field wide).
-    auto& stageBarRect = ui::Rect(canvasObject, "StageBar", ui::kTop, {0, -65}, {470, 116});
+    auto& stageBarRect = ui::Rect(canvasObject, "StageBar", ui::kTop, {0, -65}, {496, 116});
     ui::Picture(stageBarRect, "panel_dark");
     auto& stageBar = stageBarRect.Object().AddComponent<StageBar>();
     auto& stageLabelRect =
-        ui::Rect(stageBarRect.Object(), "Caption", ui::kTop, {0, -34}, {450, 50});
+        ui::Rect(stageBarRect.Object(), "Caption", ui::kTop, {0, -34}, {480, 50});
     stageBar.label = &stageLabelRect.Object().AddComponent<engine::Text>("");
-    stageBar.label->fontSize(34);
+    stageBar.label->fontSize(42);  // 18 px and more in a 2:1 window
     stageBar.label->color(kGold);
     for (int i = 0; i < 10; ++i) {
         const bool boss = i == 9;
         auto& pip = ui::Rect(stageBarRect.Object(), "Pip" + std::to_string(i), ui::kBottomLeft,
-                             {40.0f + 39 * float(i) + (boss ? 8 : 0), 32},
+                             {53.0f + 39 * float(i) + (boss ? 8 : 0), 32},
                              boss ? Vec2{44, 44} : Vec2{28, 28});
         stageBar.pips.push_back(&ui::Picture(pip, boss ? "icon_boss" : "pip"));
     }
@@ -292,7 +292,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
         ui::Rect(portalButton.Object(), "PortalHint", ui::kBottom, {0, -20}, {520, 60});
     texts->push_back(
         {&portalHint.Object().AddComponent<engine::Text>("Open portal"), "portal_open"});
-    ui::OneLine(*texts->back().first, 38);
+    ui::OneLine(*texts->back().first, 42);
     auto& hint = portalButton.Object().AddComponent<PortalHint>();
     hint.portal = &portal;
     hint.waves = &waves;
@@ -340,7 +340,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
         barrack.button = &handler;
         auto& name = ui::Rect(home.Object(), "Name", ui::kTop, {0, 24}, {300, 50});
         texts->push_back({&name.Object().AddComponent<engine::Text>(setup.key), setup.key});
-        texts->back().first->fontSize(36);
+        texts->back().first->fontSize(42);
         barracks.push_back(&barrack);
     }
     waves.barracks = barracks;

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "engine/input/Screen.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/GameSceneFixture.h"
 #include "game/world/ScreenLayout.h"
+#include "vorn/localization/Localization.h"
 
 namespace {
 
@@ -91,6 +94,51 @@ TEST_F(GameSceneLayoutTest, UpgradeLinesAreReadableWideAndUpright) {
         engine.Find("CloseUpgrades")->GetComponent<engine::Button>()->Press();
         Frames(60);
     }
+}
+
+// The labels of the base and the bar over it (in a wide window the base's column), on screen at
+// least 18 pixels high at 2:1 and upright in every language, each line inside its rect and no
+// two rects overlapping.
+TEST_F(GameSceneLayoutTest, BaseAndBarLabelsAreReadableAndApartInEveryLanguage) {
+    Play(false);
+    engine::GlyphAtlas* atlas = engine::GlyphAtlas::Shared();
+    if (!atlas) GTEST_SKIP() << "no font";
+    for (auto [language, code] : std::vector<std::pair<Vorn::Language, std::string>>{
+             {Vorn::Language::EN, "EN"}, {Vorn::Language::RU, "RU"}, {Vorn::Language::TR, "TR"}}) {
+        Vorn::Localization::SetLanguage(language);
+        for (auto [w, h] :
+             std::vector<std::pair<int, int>>{{1280, 640}, {1200, 600}, {720, 1280}, {540, 960}}) {
+            SCOPED_TRACE(code + " " + std::to_string(w) + "x" + std::to_string(h));
+            engine::Screen::SetSize(w, h);
+            Frames(2);
+            std::vector<std::pair<std::string, engine::Rect>> labels;
+            for (const char* part : {"Lower", "TopBar", "StageBar"})
+                for (auto* text : engine.Find(part)->GetComponentsInChildren<engine::Text>()) {
+                    if (!text->IsActiveAndEnabled() || text->text().empty()) continue;
+                    const std::string name = text->Object().Name() + " '" + text->text() + "'";
+                    auto& rect = engine::RectTransform::Of(text->Object());
+                    const engine::Rect onScreen = rect.ScreenRect();
+                    const float pixelsPerUnit = onScreen.width / rect.rect().width;
+                    EXPECT_GE(float(text->fontSize()) * pixelsPerUnit, 18) << name;
+                    float line = 0;
+                    for (const auto& l : engine::BreakLines(
+                             *atlas, engine::StyleText(text->text(), {1, 1, 1, 1}, false),
+                             text->fontSize(), 1e9f, false))
+                        line = std::max(line, l.width);
+                    EXPECT_LE(line, rect.rect().width + 0.5f) << name;
+                    for (const auto& [other, at] : labels) {
+                        const float ow =
+                            std::min(at.max().x, onScreen.max().x) - std::max(at.x, onScreen.x);
+                        const float oh =
+                            std::min(at.max().y, onScreen.max().y) - std::max(at.y, onScreen.y);
+                        EXPECT_FALSE(ow > 0.5f && oh > 0.5f) << name << " over " << other;
+                    }
+                    labels.emplace_back(name, onScreen);
+                }
+            EXPECT_GE(labels.size(), 12u) << "hint, three names, amounts and prices, money, stage";
+        }
+    }
+    Vorn::Localization::SetLanguage(Vorn::Language::EN);
 }
 
 }  // namespace
