@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -64,6 +65,9 @@ const char* const kUsage =
     "reserved key \"#base-url\" and the address as its second cell:\n"
     "  #base-url,https://docs.google.com,\n"
     "--base-url wins over that line; without either the address is https://docs.google.com.\n"
+    "A sheet not yet published on the service is listed by its key alone (\"Economy,,\"):\n"
+    "refresh fetches the others, checks them together with that sheet's stored\n"
+    "<out>/<key>.csv and leaves that file as it is; open refuses it.\n"
     "A sheet is fetched from <base-url>/spreadsheets/d/<webId>/export?format=csv&gid=<gid>;\n"
     "redirects are followed and every answer is limited to 16 MiB.\n"
     "\n"
@@ -176,8 +180,16 @@ void CheckBaseUrl(const std::string& url, const std::string& from) {
 
 struct SheetList {
     std::vector<Vorn::Table> tables;
+    // Keys of sheets not published yet: kept from their stored files.
+    std::vector<std::string> unpublished;
     std::optional<std::string> baseUrl;
 };
+
+bool IsIdentifier(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == '_';
+    });
+}
 
 SheetList ReadSheets(const fs::path& file) {
     const std::string where = "sheet list " + file.string();
@@ -214,6 +226,15 @@ SheetList ReadSheets(const fs::path& file) {
             list.baseUrl = cells[1];
             continue;
         }
+        if (cells.size() == 1) {
+            if (!IsIdentifier(cells[0]))
+                Fail(1, line + ": the sheet key '" + cells[0] +
+                            "' may hold only letters, digits, '-' and '_'");
+            if (!keys.insert(cells[0]).second)
+                Fail(1, line + ": the sheet key " + cells[0] + " is used twice");
+            list.unpublished.push_back(cells[0]);
+            continue;
+        }
         if (cells.size() != 3) Fail(1, line + ": expected key,webId,gid");
         Vorn::Table table(cells[0], cells[1], cells[2]);
         try {
@@ -226,7 +247,7 @@ SheetList ReadSheets(const fs::path& file) {
         list.tables.push_back(std::move(table));
     }
     if (!header) Fail(1, where + ": empty (expected the header key,webId,gid)");
-    if (list.tables.empty()) Fail(1, where + ": lists no sheet");
+    if (list.tables.empty() && list.unpublished.empty()) Fail(1, where + ": lists no sheet");
     return list;
 }
 
@@ -317,9 +338,41 @@ void WriteTables(const fs::path& out, const std::vector<Vorn::Table>& tables) {
     if (dir.get() >= 0) ::fsync(dir.get());
 }
 
+// Hands the loaders the fetched tables together with the stored ones of the sheets not
+// published yet, so everything is checked as the game will load it.
+class WithStoredTables : public Vorn::LoadableFromTable {
+public:
+    std::vector<Vorn::LoadableFromTable*> loadables;
+    std::map<std::string, Vorn::Table> stored;
+
+    void LoadData(const Vorn::TableMap& fetched) override {
+        Vorn::TableMap all = fetched;
+        for (auto& [key, table] : stored) all[key] = &table;
+        for (auto* l : loadables)
+            if (l) l->LoadData(all);
+    }
+};
+
 int Refresh(const Options& o, SheetList list) {
     const fs::path out = o.out ? *o.out : engine::AssetsDirectory() / "tables";
     Vorn::Table::Limits() = {o.timeout, kMaxSheetBytes, 10};
+
+    WithStoredTables loaders;
+    for (const std::string& key : list.unpublished) {
+        const fs::path file = out / (key + ".csv");
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) > kMaxSheetBytes)
+            Fail(1, "refresh refused: the sheet " + key + " is not published yet and " +
+                        file.string() + " is missing or too large to stand in for it");
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        Vorn::Table table(key, "", "");
+        table.SetCsv(text.str());
+        loaders.stored.emplace(key, std::move(table));
+        std::cout << "vorn-tables: " << key << ": not published on the spreadsheet service yet; "
+                  << file.string() << " is kept as it is\n";
+    }
 
     engine::Engine engine;
     engine.RegisterScene(0, {"vorn-tables", [](engine::Engine&) {}});
@@ -331,7 +384,8 @@ int Refresh(const Options& o, SheetList list) {
     game::GameData data;
     auto& manager = engine.CreateObject("GoogleTables").AddComponent<Vorn::GoogleTables>();
     manager._tables = std::move(list.tables);
-    manager._loadables = data.Loadables();
+    loaders.loadables = data.Loadables();
+    manager._loadables = {&loaders};
     manager.Initialize();
 
     bool succeeded = false;
@@ -372,6 +426,8 @@ int Refresh(const Options& o, SheetList list) {
 }
 
 int OpenSheet(const Options& o, SheetList list) {
+    if (std::count(list.unpublished.begin(), list.unpublished.end(), *o.openKey))
+        Fail(1, "the sheet " + *o.openKey + " is not published yet: it has no address to open");
     Vorn::GoogleTables manager;
     manager._tables = std::move(list.tables);
     manager._openTable = *o.openKey;
@@ -406,6 +462,7 @@ int RunVornTables(const std::vector<std::string>& args) {
             Vorn::GoogleTables manager;
             manager._tables = std::move(list.tables);
             for (const auto& name : manager.GetTableNames()) std::cout << name << "\n";
+            for (const auto& name : list.unpublished) std::cout << name << "\n";
             return 0;
         }
         if (o.command == "open") return OpenSheet(o, std::move(list));

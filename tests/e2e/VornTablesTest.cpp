@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include "engine/core/Errors.h"
 #include "game/data/GameData.h"
@@ -293,4 +294,61 @@ TEST_F(VornTablesTest, ListAndCommandLineErrors) {
         EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
     }
     EXPECT_TRUE(server.Targets().empty());
+}
+
+// A sheet listed by its key alone is not published yet: the refresh asks the service only for
+// the others, checks them with that sheet's stored file, and leaves that file as it is.
+TEST_F(VornTablesTest, ASheetNotPublishedYetIsCheckedFromItsStoredFileAndKept) {
+    const Sheet economy = sheets.back();
+    sheets.pop_back();
+    server.Set(Target(economy), {404, "no such sheet", ""});
+    PopulateOldFiles();
+    const fs::path sheetsFile = WriteSheetsFile("Economy,,\n");
+    const fs::path stored = out / "Economy.csv";
+
+    struct Case {
+        const char* name;
+        std::optional<std::string> storedText;  // nothing: no stored file
+        int exitCode;
+        std::string message;  // on standard error when it fails, else on standard output
+    };
+    const std::vector<Case> cases = {
+        {"a valid stored file", economy.csv, 0, "Economy: not published on the spreadsheet"},
+        {"a stored file the game cannot load", "key,values\nboss_hp_share,lots", 1, "'lots'"},
+        {"no stored file", std::nullopt, 1, "Economy is not published yet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PopulateOldFiles();
+        if (c.storedText)
+            std::ofstream(stored, std::ios::binary | std::ios::trunc) << *c.storedText;
+        else
+            fs::remove(stored);
+        const auto before = OutFiles();
+        const auto run = Refresh(sheetsFile);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+        EXPECT_NE((c.exitCode ? run.err : run.out).find(c.message), std::string::npos)
+            << run.out << run.err;
+        if (c.exitCode == 0) {
+            auto expected = before;
+            for (const auto& s : sheets) expected[s.key + ".csv"] = s.csv;
+            EXPECT_EQ(OutFiles(), expected) << "the published sheets written, the stored one kept";
+            game::GameData data;
+            EXPECT_NO_THROW(data.LoadFromDirectory(out));
+        } else {
+            EXPECT_EQ(OutFiles(), before);
+        }
+    }
+    for (const auto& target : server.Targets())
+        EXPECT_EQ(target.find("gid=" + economy.gid), std::string::npos) << "never asked for";
+
+    const auto list = Tool({"list", "--sheets", sheetsFile.string()});
+    EXPECT_EQ(list.out, "Parameters\nEnemies\nLevels\nUpgrades\nlocalization_main\nEconomy\n");
+    const auto open = Tool({"open", "Economy", "--sheets", sheetsFile.string()});
+    EXPECT_EQ(open.exitCode, 1);
+    EXPECT_NE(open.err.find("not published"), std::string::npos) << open.err;
+    const auto twice =
+        Tool({"list", "--sheets", WriteSheetsFile("Economy,,\nEconomy,,\n").string()});
+    EXPECT_EQ(twice.exitCode, 1);
+    EXPECT_NE(twice.err.find("twice"), std::string::npos) << twice.err;
 }
