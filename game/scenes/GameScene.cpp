@@ -3,7 +3,6 @@
 #include "engine/anim/SkeletonCache.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ShapeArt.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/SkeletonGraphic.h"
@@ -192,10 +191,6 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     gate.Position({-1.5f, StageSpawner::kStageHeight});
     auto& gateArt = gate.AddComponent<engine::SpriteRenderer>(engine::Sprite{"gate_forest"});
     gateArt.sortingOrder(-9999);  // over a cleared stage when a world resumes further on
-    // Until the first orcs come out, the view shows the gate with the stage it opens onto.
-    scroll.leftEdge = [&gate, half = engine::ShapeArt::Get("gate_forest").size.x / 2] {
-        return GateViewEdge(gate, half);
-    };
     // The wilds beyond the field's two ends, where a pushed fight may go.
     auto& dressing = gate.AddComponent<FieldDressing>();
     dressing.gate = &gateArt;

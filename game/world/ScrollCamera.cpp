@@ -49,17 +49,9 @@ void ScrollCamera::HandleInput() {
     dragOrigin = pointer.position();
 }
 
-std::optional<float> ScrollCamera::Target() const {
-    if (!front) return std::nullopt;
-    auto x = front();
-    if (!x || !cameraToMove || !leftEdge) return x;
-    if (const auto edge = leftEdge()) x = std::min(*x, *edge + cameraToMove->HalfExtents().x);
-    return x;
-}
-
 void ScrollCamera::SnapToFront() {
     if (!cameraToMove || !front) return;
-    if (const auto x = Target()) {
+    if (const auto x = front()) {
         MoveTo(*x);
         snapped_ = true;
     }
@@ -74,7 +66,7 @@ void ScrollCamera::Follow(float deltaTime) {
         SnapToFront();
         return;
     }
-    const auto target = Target();
+    const auto target = front();
     if (!target) return;
     const float x = cameraToMove->Object().LocalPosition().x;
     if (std::abs(*target - x) > snapDistance) {

@@ -25,9 +25,6 @@ public:
 
     // Where the fight is, in world x; nothing when there is nothing to follow.
     std::function<std::optional<float>()> front;
-    // A world x the view's left edge keeps to the left of while there is one (the orcs' gate,
-    // before any orc has come out of it), the front then as far in as the view reaches.
-    std::function<std::optional<float>()> leftEdge;
     // Game seconds after the player's last drag before the view goes back to the front.
     float giveBackDelay = 3;
     // How quickly the view closes on the front: the share of the distance left after one
@@ -41,8 +38,6 @@ public:
     bool Following() const { return !isDragging && sinceDrag_ >= giveBackDelay; }
     // Puts the view on the front at once (the first frame, a new world).
     void SnapToFront();
-    // Where the view goes: the front, moved left as far as the left edge asks.
-    std::optional<float> Target() const;
 
 protected:
     void OnFrame() override;

@@ -3,6 +3,7 @@
 // screen shape from 2:1 wide to 9:21 tall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/input/Screen.h"
@@ -10,8 +11,10 @@
 #include "engine/render/ShapeArt.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/battle/BattleManager.h"
 #include "game/battle/Unit.h"
 #include "game/scenes/GameSceneFixture.h"
+#include "game/world/OrcMover.h"
 #include "game/world/Stage.h"
 #include "game/world/StageSpawner.h"
 
@@ -66,6 +69,45 @@ TEST_P(FirstScreenTest, ShowsTheStageBarTheHintAndTheGateFromTheFirstFrame) {
     // With no orc on the field yet the view stays there.
     Frames(5 * 60);
     ExpectTheGateAndTheFirstStageInView();
+}
+
+// The first orcs are seen coming out of the gate; once one is past its ground the view goes to
+// the fight.
+TEST_P(FirstScreenTest, KeepsTheGateUntilTheFirstOrcIsPastItsGround) {
+    engine::Screen::SetSize(GetParam().width, GetParam().height);
+    Play(false);
+    const game::UnitData* data = this->data.enemies.GetEnemy("orc_warrior");
+    ASSERT_NE(data, nullptr);
+    for (int i = 0; i < 3; ++i) game::OrcMover::onEndMove.Invoke(*data);
+    Frames(1);
+    ExpectTheGateAndTheFirstStageInView();
+    auto* gate = engine.Find("Gate");
+    auto past = [&] {
+        for (const game::Unit* orc : game::BattleManager::Instance()->GetAllies())
+            if (orc->Object().Position().x > gate->Position().x + 1.5f) return true;
+        return false;
+    };
+    int frames = 0;
+    for (; frames < 20 * 60 && !past(); ++frames) {
+        Frames(1);
+        if (frames % 30 == 0) ExpectTheGateAndTheFirstStageInView();
+    }
+    ASSERT_TRUE(past()) << "the orcs march out";
+    Frames(3 * 60);
+    // The fight: the lead orc a metre ahead, or the stage's enemies if they are nearer.
+    float lead = -1e9f, enemies = 0;
+    int alive = 0;
+    for (const game::Unit* orc : game::BattleManager::Instance()->GetAllies())
+        lead = std::max(lead, orc->Object().Position().x);
+    const auto* world = game::StageSpawner::instance;
+    for (const auto& h : world->currentStages[size_t(world->currentStageIndex)]->GetEnemies())
+        if (const game::Unit* u = h.Get(); u && u->IsAlive) {
+            enemies += u->Object().Position().x;
+            ++alive;
+        }
+    ASSERT_GT(alive, 0);
+    EXPECT_NEAR(Camera().Centre().x, std::min(enemies / float(alive), lead + 1), 0.6f)
+        << "the view follows the fight";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FirstScreenTest,

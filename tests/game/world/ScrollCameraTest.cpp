@@ -140,21 +140,3 @@ TEST_F(ScrollCameraFollowTest, FarFrontsAreJumpedToAndLimitsHold) {
     Frames(60);
     EXPECT_FLOAT_EQ(X(), 20) << "nothing to follow: the view stays";
 }
-
-// While there is a left edge to keep (the orcs' gate before any orc is out), the view stays far
-// enough left to show it, with as much of the fight as fits; without one it goes to the fight.
-TEST_F(ScrollCameraFollowTest, KeepsTheLeftEdgeInViewWhileThereIsOne) {
-    std::optional<float> edge = 5.0f;  // the view is 20 wide: the front then at its right side
-    scroll->leftEdge = [&edge] { return edge; };
-    Frames(1);
-    EXPECT_FLOAT_EQ(X(), 15) << "snapped with its left edge on the mark";
-    Frames(120);
-    EXPECT_FLOAT_EQ(X(), 15) << "and held there, not drawn to the front";
-    edge = 18;  // left of the view the front alone gives: the front as before
-    Frames(5 * 60);
-    EXPECT_NEAR(X(), 20, 0.01f);
-    edge.reset();
-    front = 24;
-    Frames(5 * 60);
-    EXPECT_NEAR(X(), 24, 0.01f) << "no edge to keep: the fight";
-}
