@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "engine/input/Screen.h"
@@ -25,6 +26,10 @@ struct Shape {
     // Whether the view is wide enough for all of the first stage's enemies beside the gate (a
     // field about as wide as it is high shows the gate and the stage's first metre).
     bool stageFits;
+
+    friend void PrintTo(const Shape& s, std::ostream* os) {
+        *os << s.width << "x" << s.height << (s.stageFits ? ", stage fits" : "");
+    }
 };
 
 class FirstScreenTest : public testing_support::GameSceneFixture,
