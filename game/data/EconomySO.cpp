@@ -71,6 +71,29 @@ void EconomySO::LoadData(const Vorn::TableMap& allTables) {
     cycles = FactorList(rows, "cycle_enemy_hp", "cycle_enemy_dmg", "cycle_loot");
     worlds = FactorList(rows, "world_enemy_hp", "world_enemy_dmg", "world_loot");
     bossHpShare = NonNegative(rows, "boss_hp_share");
+    // The stages' weights are optional: "stage_weight_world1" on, one row per world, one cell
+    // per stage. A table without them scales every stage of a world alike.
+    stageWeights.clear();
+    const std::string prefix = "stage_weight_world";
+    for (const auto& [key, values] : rows) {
+        if (key.rfind(prefix, 0) != 0) continue;
+        const std::string number = key.substr(prefix.size());
+        const bool digits = !number.empty() && number.size() <= 3 &&
+                            number.find_first_not_of("0123456789") == std::string::npos;
+        const int world = digits ? std::stoi(number) : 0;
+        if (world < 1)
+            throw engine::FormatError(std::string("The table \"") + table + "\": \"" + key +
+                                      "\" names no world (stage_weight_world1, 2, ...)");
+        if (values.empty())
+            throw engine::FormatError(std::string("The table \"") + table + "\": \"" + key +
+                                      "\" has no weights");
+        for (float v : values)
+            if (!(v >= 0) || !std::isfinite(v))
+                throw engine::FormatError(std::string("The table \"") + table + "\": \"" + key +
+                                          "\" holds a weight that is not a number of at least 0");
+        if (stageWeights.size() < size_t(world)) stageWeights.resize(size_t(world));
+        stageWeights[size_t(world) - 1] = values;
+    }
 }
 
 CycleFactors EconomySO::ForCycle(int32_t cycle) const {
@@ -83,6 +106,15 @@ CycleFactors EconomySO::ForWorld(int32_t cycle, int32_t world) const {
     if (cycle < 1 || worlds.empty()) return f;
     const CycleFactors& w = worlds[size_t(std::clamp(world, 0, int32_t(worlds.size()) - 1))];
     return {f.hp * w.hp, f.dmg * w.dmg, f.loot * w.loot};
+}
+
+CycleFactors EconomySO::ForStage(int32_t cycle, int32_t world, int32_t stage) const {
+    CycleFactors f = ForWorld(cycle, world);
+    if (cycle < 1 || world < 0 || size_t(world) >= stageWeights.size() || stage < 0) return f;
+    const auto& weights = stageWeights[size_t(world)];
+    if (size_t(stage) >= weights.size()) return f;
+    const float w = weights[size_t(stage)];
+    return {std::pow(f.hp, w), std::pow(f.dmg, w), f.loot};
 }
 
 }  // namespace game

@@ -36,11 +36,19 @@ public:
     // A boss takes this share of the hit points a factor adds: one boss stands against the
     // whole horde, so its fight grows faster with its hit points than a crowd's does.
     float bossHpShare = 1;
+    // From the second cycle on, how hard each stage of a world leans on the cycle's hit points
+    // and attack: the factor is raised to the stage's weight (1: the world's factors, 2: their
+    // square, 0.5: their square root). With the upgrades kept a stage of a few goblins falls in
+    // seconds and a boss still takes minutes; one factor for both cannot hold either in the
+    // first cycle's range. By world, then stage; a world or stage past the list weighs 1.
+    std::vector<std::vector<float>> stageWeights;
 
     void LoadData(const Vorn::TableMap& allTables) override;
     CycleFactors ForCycle(int32_t cycle) const;
     // The factors of a world in a cycle.
     CycleFactors ForWorld(int32_t cycle, int32_t world) const;
+    // The factors of one stage of a world in a cycle: the world's, weighted by the stage.
+    CycleFactors ForStage(int32_t cycle, int32_t world, int32_t stage) const;
 };
 
 }  // namespace game

@@ -65,10 +65,8 @@ void StageSpawner::Generate() {
         Saves::Int[Key_Save::currentStageIndex].Value(0);
     }
     PlaceGate();
-    if (spawner) {
-        spawner->enemyScale = economy ? economy->ForWorld(SavedCycle(), world) : CycleFactors{};
-        spawner->bossHpShare = economy ? economy->bossHpShare : 1;
-    }
+    const int32_t cycle = SavedCycle();
+    if (spawner) spawner->bossHpShare = economy ? economy->bossHpShare : 1;
     if (portalImage)
         if (auto* s = At(portals, world)) portalImage->sprite(*s);
     if (fenceImage)
@@ -88,6 +86,8 @@ void StageSpawner::Generate() {
         if (auto* s = At(stagesSprites, world)) stage->ChangeSprite(*s);
         std::vector<engine::Handle<Unit>> enemies;
         if (int32_t(i) >= currentStageIndex) {
+            spawner->enemyScale =
+                economy ? economy->ForStage(cycle, world, int32_t(i)) : CycleFactors{};
             for (const auto& entry : worldLevels[i].unitsToSpawn) {
                 const engine::Vec2 p = stage->GetSpawnPosition(entry.position.y, entry.position.x);
                 if (Unit* unit = spawner->SpawnEnemy(p, entry.key)) {

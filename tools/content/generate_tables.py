@@ -150,6 +150,15 @@ WORLD_ENEMY_DMG = [2, 1, 0.8]
 WORLD_LOOT = [1, 1, 1]
 # A boss takes this share of the hit points a factor adds: one boss against the whole horde.
 BOSS_HP_SHARE = 0.4
+# From the second cycle on, each stage's hit points and attack factors are the world's raised to
+# the stage's weight, by world and stage: a stage of a few goblins falls in seconds to a horde
+# with every upgrade, a boss still takes minutes, and one factor for both cannot hold either in
+# the first cycle's range.
+STAGE_WEIGHTS = [
+    [1] * 10,
+    [1] * 10,
+    [1] * 10,
+]
 
 
 def economy_rows():
@@ -163,6 +172,8 @@ def economy_rows():
                         ("cycle_loot", CYCLE_LOOT), ("world_enemy_hp", WORLD_ENEMY_HP),
                         ("world_enemy_dmg", WORLD_ENEMY_DMG), ("world_loot", WORLD_LOOT)):
         rows.append([key] + [number(v) for v in values])
+    for world, weights in enumerate(STAGE_WEIGHTS, 1):
+        rows.append([f"stage_weight_world{world}"] + [number(v) for v in weights])
     return rows
 
 

@@ -86,3 +86,51 @@ TEST(EconomySOTest, MissingOrBadNumbersFailTheLoad) {
     EconomySO so;
     EXPECT_THROW(so.LoadData(none.Map()), engine::KeyNotFoundError);
 }
+
+TEST(EconomySOTest, EachStageRaisesItsWorldsHitPointsAndAttackToItsWeight) {
+    const EconomySO so = Load(std::string(kRows) +
+                              "cycle_enemy_hp,1,4\ncycle_enemy_dmg,1,2\ncycle_loot,1,5\n"
+                              "stage_weight_world1,1,0.5,2\nstage_weight_world3,0,1.5\n");
+    ASSERT_EQ(so.stageWeights.size(), 3u);
+    EXPECT_TRUE(so.stageWeights[1].empty()) << "a world without a row";
+    struct Case {
+        int cycle, world, stage;
+        float hp, dmg, loot;
+    };
+    // World factors: hp 3, 1, 0.5; dmg 2; loot 1.
+    for (const Case c : {Case{0, 0, 2, 1, 1, 1},           // the first cycle is never weighted
+                         Case{1, 0, 0, 12, 4, 5},          // weight 1: the world's factors
+                         Case{1, 0, 1, 3.4641016f, 2, 5},  // the square root; loot as is
+                         Case{1, 0, 2, 144, 16, 5},        // the square
+                         Case{1, 0, 3, 12, 4, 5},          // past the row: weight 1
+                         Case{1, 1, 0, 4, 4, 5},           // no row for the world
+                         Case{1, 2, 0, 1, 1, 5},           // weight 0: no cycle at all
+                         Case{1, 2, 1, 2.8284271f, 8, 5},  // 2^1.5, 4^1.5
+                         Case{3, 0, -1, 12, 4, 5}, Case{1, 5, 0, 2, 4, 5}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "cycle " << c.cycle << " world " << c.world << " stage " << c.stage);
+        const game::CycleFactors f = so.ForStage(c.cycle, c.world, c.stage);
+        EXPECT_FLOAT_EQ(f.hp, c.hp);
+        EXPECT_FLOAT_EQ(f.dmg, c.dmg);
+        EXPECT_FLOAT_EQ(f.loot, c.loot);
+    }
+}
+
+TEST(EconomySOTest, BadStageWeightsFailTheLoadNamingTheRow) {
+    const std::string factors =
+        std::string(kRows) + "cycle_enemy_hp,1\ncycle_enemy_dmg,1\ncycle_loot,1\n";
+    for (const char* row :
+         {"stage_weight_world1,1,-1\n", "stage_weight_world2,1,-0.5\n", "stage_weight_world1\n",
+          "stage_weight_world0,1\n", "stage_weight_worldx,1\n", "stage_weight_world,1\n"}) {
+        SCOPED_TRACE(row);
+        try {
+            Load(factors + row);
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::FormatError& e) {
+            const std::string key =
+                std::string(row).substr(0, std::string(row).find_first_of(",\n"));
+            EXPECT_NE(std::string(e.what()).find(key), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_TRUE(Load(factors).stageWeights.empty()) << "the weights are optional";
+}

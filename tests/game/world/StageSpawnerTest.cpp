@@ -264,6 +264,39 @@ TEST_F(CycleTest, FromTheSecondCycleOnEachWorldTakesItsOwnShareOfTheFactors) {
     }
 }
 
+TEST_F(CycleTest, EachStageOfTheWorldTakesItsOwnWeightOfTheFactors) {
+    economy.worlds = {{1, 1, 1}, {2, 1, 1}};
+    economy.stageWeights = {{}, {1, 0, 2}};
+    economy.bossHpShare = 0.5f;
+    Saves::Int["cycle"].Value(1);
+    Saves::Int["stage"].Value(1);
+    Saves::Int["currentStageIndex"].Value(0);
+    world->Initialize();
+    struct Case {
+        int stage;
+        float hp, dmg;
+        int loot;
+    };
+    // World 2, cycle 2: hp 4, dmg 1.5, loot 3; goblins 25 hp, 5 attack, 7 loot.
+    for (const Case c : {Case{0, 100, 7.5f, 21}, Case{1, 25, 5, 21}, Case{2, 400, 11.25f, 21},
+                         Case{3, 100, 7.5f, 21}}) {
+        SCOPED_TRACE(c.stage);
+        for (const auto& h : world->currentStages[size_t(c.stage)]->GetEnemies()) {
+            EXPECT_FLOAT_EQ(h.Get()->MaxHP, c.hp);
+            EXPECT_FLOAT_EQ(h.Get()->AttackPower, c.dmg);
+            EXPECT_EQ(h.Get()->MoneyOnDeath, c.loot);
+        }
+    }
+    const Unit* boss = world->currentStages[9]->GetEnemies()[0].Get();
+    EXPECT_FLOAT_EQ(boss->MaxHP, 300 * 2.5f) << "a stage past the row weighs 1; half of +300%";
+    // A world resumed at a later stage weighs its stages the same.
+    registry->DestroyAll();
+    Frames(1);
+    Saves::Int["currentStageIndex"].Value(2);
+    world->Generate();
+    EXPECT_FLOAT_EQ(FirstEnemy()->MaxHP, 400);
+}
+
 TEST_F(CycleTest, ABossTakesItsShareOfTheHitPointsAndPaysItsScaledLoot) {
     Saves::Int["cycle"].Value(1);
     Saves::Int["stage"].Value(2);
