@@ -149,6 +149,26 @@ def report(rows, out):
         for r in outside[:40]:
             lines.append(f"  seed {int(r['seed'])} cycle {int(r['cycle']) + 1} world {int(r['world']) + 1}"
                          f" stage {int(r['stage']) + 1}: {r['stage_seconds']:.1f} s")
+        by_cycle = {}
+        for r in outside:
+            by_cycle[int(r["cycle"])] = by_cycle.get(int(r["cycle"]), 0) + 1
+        lines.append("Outside by cycle: " + ", ".join(
+            f"cycle {c + 1} {by_cycle.get(c, 0)} of {sum(int(r['cycle']) == c for r in rows)}"
+            for c in cycles if c > 0))
+        lines.append("Stage times of the first three cycles (s; worlds 1 | 2 | 3, stages 1-10;"
+                     " * outside the first cycle's range):")
+        for seed in sorted({int(r["seed"]) for r in rows}):
+            for c in range(3):
+                cells = {(int(r["world"]), int(r["stage"])): r["stage_seconds"] for r in rows
+                         if int(r["seed"]) == seed and int(r["cycle"]) == c}
+                if not cells:
+                    continue
+                worlds = []
+                for w in range(3):
+                    worlds.append(" ".join(
+                        f"{cells[(w, st)]:.0f}{'*' if not lo <= cells[(w, st)] <= hi else ''}"
+                        if (w, st) in cells else "-" for st in range(10)))
+                lines.append(f"  seed {seed} cycle {c + 1}: " + " | ".join(worlds))
     text = "\n".join(lines) + "\n"
     (out / "report.txt").write_text(text)
     print(text, end="")
