@@ -153,11 +153,14 @@ BOSS_HP_SHARE = 0.4
 # From the second cycle on, each stage's hit points and attack factors are the world's raised to
 # the stage's weight, by world and stage: a stage of a few goblins falls in seconds to a horde
 # with every upgrade, a boss still takes minutes, and one factor for both cannot hold either in
-# the first cycle's range.
+# the first cycle's range. Stage times answer steeply (a weight 0.1 off moves a stage's time two
+# to five times), so these stay near 1: at 1.55 the light stages held the bot for 20 minutes.
+# Measured with the bot (seeds 1-3, 10 game hours): stages of cycles 2-10 outside the first
+# cycle's range 206 of 810 with every weight 1, 137 with these.
 STAGE_WEIGHTS = [
-    [1] * 10,
-    [1] * 10,
-    [1] * 10,
+    [1, 1.2, 1.06, 1.2, 1.03, 1.1, 1.03, 0.97, 1.02, 0.8],
+    [1, 1.22, 1, 1, 1, 1, 1, 1, 0.97, 0.86],
+    [1, 1.15, 1, 0.95, 0.96, 0.82, 0.95, 0.82, 0.785, 0.81],
 ]
 
 
