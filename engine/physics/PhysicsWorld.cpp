@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/Box2DNative.h"
+#include "engine/physics/LibraryMemory.h"
 
 #if !defined(__EMSCRIPTEN__)
 // The library times every step and island for a profile we never read, asking the system
@@ -19,6 +20,13 @@ b2Timer::b2Timer() {}
 void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const {
     return 0;
+}
+// Its allocator too, for the large blocks its step asks for afresh each time (LibraryMemory.h).
+void* b2Alloc_Default(int32 size) {
+    return engine::LibraryAllocate(size);
+}
+void b2Free_Default(void* mem) {
+    engine::LibraryFree(mem);
 }
 #endif
 
