@@ -58,25 +58,24 @@ void* LibraryAllocate(int32_t size) {
         head->capacity = 0;
         return Body(head);
     }
+    const size_t capacity = RoundedUp(n);
     Kept& store = Store();
     {
         std::lock_guard lock(store.mutex);
         ++store.stats.largeRequests;
-        BlockHead* best = nullptr;
-        size_t at = 0;
+        // Only a block of the request's own size class: the library keeps some blocks for
+        // the world's life (its small-object chunks, its tree), and one of those taking a
+        // solver block many times its size would hold that memory for good.
         for (size_t i = 0; i < store.blocks.size(); ++i) {
             BlockHead* b = store.blocks[i];
-            if (b->capacity >= n && (!best || b->capacity < best->capacity)) best = b, at = i;
-        }
-        if (best) {
-            store.blocks[at] = store.blocks.back();
+            if (b->capacity != capacity) continue;
+            store.blocks[i] = store.blocks.back();
             store.blocks.pop_back();
-            store.stats.keptBytes -= best->capacity;
+            store.stats.keptBytes -= capacity;
             ++store.stats.largeReused;
-            return Body(best);
+            return Body(b);
         }
     }
-    const size_t capacity = RoundedUp(n);
     auto* head = static_cast<BlockHead*>(std::malloc(sizeof(BlockHead) + capacity));
     if (!head) throw std::bad_alloc();
     head->capacity = capacity;

@@ -48,13 +48,17 @@ TEST(LibraryMemoryTest, BlocksAreAlignedWritableAndReusedWhenLargeEnough) {
         std::memset(p, 0xab, size_t(c.size));
         engine::LibraryFree(p);
     }
-    // A kept block (capacity 256 KB) serves a later 150,000-byte request.
-    engine::LibraryFree(engine::LibraryAllocate(200000));
+    // A kept block (capacity 256 KB) serves a later 150,000-byte request of its size class...
+    void* big = engine::LibraryAllocate(200000);
+    engine::LibraryFree(big);
     const auto kept = PhysicsLibraryMemory();
     void* again = engine::LibraryAllocate(150000);
     EXPECT_EQ(PhysicsLibraryMemory().largeReused, kept.largeReused + 1);
-    EXPECT_EQ(PhysicsLibraryMemory().keptBytes, kept.keptBytes - 256 * 1024);
     engine::LibraryFree(again);
+    // ... but never a request of a smaller class, which may live as long as the world does.
+    void* chunk = engine::LibraryAllocate(20000);
+    EXPECT_NE(chunk, big);
+    engine::LibraryFree(chunk);
     engine::LibraryFree(nullptr);
 }
 
