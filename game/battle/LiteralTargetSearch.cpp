@@ -25,8 +25,7 @@ Unit* FindTargetLiteral(const Unit& self, float radius, const BattleManager& reg
     };
     std::vector<Passing> passing;
     for (Unit* c : candidates) {
-        if (!c->IsAlive) continue;
-        if (!searcherIsAlly && c->currentState == c->idleState.get()) continue;
+        if (!AcceptsAsTarget(searcherIsAlly, *c)) continue;
         const float d2 = TargetDistanceSqr(from, *c);
         if (!(d2 <= radiusSqr)) continue;
         passing.push_back({c, d2, c->CurrentHP});

@@ -16,6 +16,16 @@ inline float TargetDistanceSqr(engine::Vec2 from, engine::Vec2 p) {
     return dx * dx + dy * dy + dz * dz;
 }
 
+// Whether a living candidate may be chosen by a searcher of that side. Enemies leave alone the
+// orcs that stand idle or walk home. Orcs leave alone the enemies of the stages ahead, switched
+// off until their stage wakes: no hit can reach them, and an army drawn to them would stand
+// swinging at nothing while the stage it should be fighting holds out.
+inline bool AcceptsAsTarget(bool searcherIsAlly, const Unit& candidate) {
+    if (!candidate.IsAlive) return false;
+    if (searcherIsAlly) return candidate.Enabled();
+    return candidate.currentState != candidate.idleState.get();
+}
+
 template <typename Accept>
 Unit* TargetIndex::FindNearest(engine::Vec2 from, float radiusSqr, Accept&& accept) const {
     if (size_ == 0) return nullptr;

@@ -207,9 +207,7 @@ bool Unit::FindTarget(float radius, engine::Vec2 position) {
     const bool searcherIsAlly = registry->IsRegisteredAlly(*this);
     const TargetIndex& index = searcherIsAlly ? registry->EnemyIndex() : registry->AllyIndex();
     Unit* found = index.FindNearest(position, radiusSqr, [searcherIsAlly](const Unit& c) {
-        if (!c.IsAlive) return false;
-        // Enemies leave alone the orcs that stand idle or walk home.
-        return searcherIsAlly || c.currentState != c.idleState.get();
+        return AcceptsAsTarget(searcherIsAlly, c);
     });
     if (!found) return false;
     CurrentTarget = engine::Handle<Unit>(found);

@@ -66,13 +66,14 @@ protected:
         spawner->Y = {at.y, at.y};
         return spawner->SpawnUnit(*enemies.GetEnemy(key));
     }
-    // An enemy, awake (component on, loop running on the host) unless told otherwise.
-    game::Unit* Foe(const std::string& key, engine::Vec2 at, bool awake = true) {
+    // How an enemy starts: awake (its stage woken: component on, loop running on the host),
+    // still (woken, its loop not started: it stands where it is put and does nothing), or
+    // asleep (as the spawner leaves it, like the enemies of a stage ahead).
+    enum class Wake { Awake, Still, Asleep };
+    game::Unit* Foe(const std::string& key, engine::Vec2 at, Wake wake = Wake::Awake) {
         game::Unit* u = spawner->SpawnEnemy(at, key);
-        if (u && awake) {
-            u->Enabled(true);
-            host->StartRoutine(u->UpdateState());
-        }
+        if (u && wake != Wake::Asleep) u->Enabled(true);
+        if (u && wake == Wake::Awake) host->StartRoutine(u->UpdateState());
         return u;
     }
     int Balance() { return Vorn::Saves::Int["money"].Value(); }

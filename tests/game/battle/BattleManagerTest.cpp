@@ -22,7 +22,7 @@ TEST_F(BattleManagerTest, RemovalFromTheOtherSideChangesNothing) {
         SCOPED_TRACE(c.what);
         Unit* orc = Orc("orc_warrior", {0, 3});
         spawner->StopAllRoutines();
-        Unit* goblin = Foe("goblin", {2, 3}, false);
+        Unit* goblin = Foe("goblin", {2, 3}, Wake::Still);
         int deregistered = 0;
         registry->OnUnitDeregistered.Add(this, "count", [&] { ++deregistered; });
         registry->DeregisterUnit(c.removeOrc ? orc : goblin, c.asAlly);
@@ -47,8 +47,8 @@ TEST_F(BattleManagerTest, RemovalFromTheOtherSideChangesNothing) {
 TEST_F(BattleManagerTest, DestroyingAListedUnitsObjectTakesItOutOfItsSideOnly) {
     Unit* orc = Orc("orc_warrior", {0, 3});
     spawner->StopAllRoutines();
-    Unit* goblin = Foe("goblin", {2, 3}, false);
-    Unit* wolf = Foe("wolf", {3, 3}, false);
+    Unit* goblin = Foe("goblin", {2, 3}, Wake::Still);
+    Unit* wolf = Foe("wolf", {3, 3}, Wake::Still);
     goblin->Object().Destroy();
     Frames(1);
     EXPECT_EQ(registry->GetEnemies(), std::vector<Unit*>{wolf});

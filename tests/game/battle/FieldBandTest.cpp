@@ -30,7 +30,7 @@ class KnockbackAtTheEdge : public FieldBandTest, public ::testing::WithParamInte
 // lands on it.
 TEST_P(KnockbackAtTheEdge, LandsOnTheEdge) {
     const EdgeCase& c = GetParam();
-    Unit* boss = Foe("boss_goblin_king", {0, c.bossY}, false);
+    Unit* boss = Foe("boss_goblin_king", {0, c.bossY}, Wake::Still);
     Unit* orc = Orc("orc_warrior", {0, c.orcY});
     spawner->StopAllRoutines();
     orc->StopMovement();

@@ -19,7 +19,8 @@ TEST_F(LookAheadTest, IndexedLookAheadAgreesWithThePhysicsRay) {
     std::vector<Unit*> all;
     for (int i = 0; i < 40; ++i)
         all.push_back(Foe(i % 3 ? "goblin" : "wolf",
-                          {1.0f + 0.3f * float(i % 8), 0.3f * float(i / 8)}, i % 5 != 0));
+                          {1.0f + 0.3f * float(i % 8), 0.3f * float(i / 8)},
+                          i % 5 != 0 ? Wake::Awake : Wake::Still));
     all.push_back(Foe("boss_goblin_king", {3, 0.6f}));
     for (int i = 0; i < 36; ++i)
         all.push_back(Orc(i % 3 ? "orc_warrior" : "orc_archer",

@@ -33,14 +33,15 @@ Unit* BestOfAll(const std::vector<std::unique_ptr<Unit>>& units,
 }
 
 // Random battle states, many of them built to tie: positions on a coarse lattice, few hit
-// point values, dead and idle units, radii that fall exactly on candidates' distances.
+// point values, dead, idle and sleeping units, radii that fall exactly on candidates' distances.
 TEST_F(TargetSearchTest, IndexedSearchAgreesWithTheWholeListSearch) {
     std::mt19937 rng(12345);
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     std::vector<Unit*> orcs, foes;
     for (int i = 0; i < 60; ++i) orcs.push_back(Orc(i % 3 ? "orc_warrior" : "orc_archer", {0, 0}));
     spawner->StopAllRoutines();
-    for (int i = 0; i < 140; ++i) foes.push_back(Foe(i % 2 ? "goblin" : "wolf", {0, 0}, false));
+    for (int i = 0; i < 140; ++i)
+        foes.push_back(Foe(i % 2 ? "goblin" : "wolf", {0, 0}, Wake::Still));
     const float inf = std::numeric_limits<float>::infinity();
     int checks = 0, found = 0;
     for (int state = 0; state < 400; ++state) {
@@ -57,6 +58,7 @@ TEST_F(TargetSearchTest, IndexedSearchAgreesWithTheWholeListSearch) {
             u->SetWorldPosition({uniform(-spread, spread * 4) * 0.1f, uniform(-20, 20) * 0.1f});
             u->CurrentHP = float(uniform(1, 3) * 10);
             u->IsAlive = uniform(0, 9) != 0;
+            u->Enabled(uniform(0, 5) != 0);  // some of a stage ahead, still asleep
         }
         for (int q = 0; q < 12; ++q) {
             Unit* searcher = uniform(0, 1) ? orcs[size_t(uniform(0, int(orcs.size()) - 1))]
@@ -104,7 +106,8 @@ TEST_F(TargetSearchTest, IndexKeepsUpWithAFightFrameByFrame) {
     std::vector<Unit*> all;
     for (int i = 0; i < 30; ++i)
         all.push_back(Foe(i % 2 ? "goblin" : "wolf",
-                          {1.0f + 0.35f * float(i % 6), 0.4f * float(i / 6)}, i % 4 != 0));
+                          {1.0f + 0.35f * float(i % 6), 0.4f * float(i / 6)},
+                          i % 4 != 0 ? Wake::Awake : Wake::Still));
     all.push_back(Foe("boss_goblin_king", {4, 1}));
     for (int i = 0; i < 24; ++i)
         all.push_back(Orc(i % 3 ? "orc_warrior" : "orc_archer",
@@ -141,7 +144,7 @@ TEST_F(TargetSearchTest, SearchesAcrossLongEmptyStretchesAgreeWithTheWholeListSe
     std::vector<Unit*> orcs, foes;
     for (int i = 0; i < 20; ++i) orcs.push_back(Orc("orc_warrior", {0, 0}));
     spawner->StopAllRoutines();
-    for (int i = 0; i < 30; ++i) foes.push_back(Foe("goblin", {0, 0}, false));
+    for (int i = 0; i < 30; ++i) foes.push_back(Foe("goblin", {0, 0}, Wake::Still));
     const float crowds[] = {-330.5f, -64.0f, 0.0f, 63.5f, 64.5f, 128.0f, 410.0f};
     const float inf = std::numeric_limits<float>::infinity();
     int found = 0;

@@ -67,7 +67,7 @@ TEST_F(UnitCombatTest, DeadUnitIsFrozenDrawnBehindAndRemovedTwoSecondsLater) {
 }
 
 TEST_F(UnitCombatTest, HitFlashEndsWhiteAfterOverlappingHits) {
-    Unit* goblin = Foe("goblin", {4, 3}, false);
+    Unit* goblin = Foe("goblin", {4, 3}, Wake::Still);
     goblin->TakeDamage(1);
     Frames(3);
     goblin->TakeDamage(-5);
@@ -77,17 +77,53 @@ TEST_F(UnitCombatTest, HitFlashEndsWhiteAfterOverlappingHits) {
 }
 
 TEST_F(UnitCombatTest, IdleEnemyWithItsColliderOffIsNeverHit) {
-    Unit* goblin = Foe("goblin", {0.3f, 3}, /*awake=*/false);
+    Unit* goblin = Foe("goblin", {0.3f, 3}, Wake::Still);
     Unit* orc = Orc("orc_warrior", {0, 3});
     Frames(180);
-    EXPECT_EQ(orc->stateName, "AttackState") << "orcs target sleeping enemies too";
+    EXPECT_EQ(orc->stateName, "AttackState") << "a woken enemy is a target, idle or not";
     EXPECT_FLOAT_EQ(goblin->CurrentHP, 25);
+}
+
+TEST_F(UnitCombatTest, OrcsLeaveTheEnemiesOfAStageAheadAloneUntilItWakes) {
+    Unit* ahead = Foe("goblin", {1, 3}, Wake::Asleep);
+    Unit* current = Foe("goblin", {6, 3}, Wake::Still);
+    Unit* orc = Orc("orc_warrior", {0, 3});
+    spawner->StopAllRoutines();
+    ASSERT_TRUE(orc->FindTarget(std::numeric_limits<float>::infinity()));
+    EXPECT_EQ(orc->CurrentTarget.Get(), current) << "the nearer one sleeps";
+    current->CurrentHP = 0;
+    current->IsAlive = false;
+    EXPECT_FALSE(orc->FindTarget(std::numeric_limits<float>::infinity()))
+        << "a sleeping enemy is no target, however near";
+    ahead->Enabled(true);
+    ASSERT_TRUE(orc->FindTarget(std::numeric_limits<float>::infinity()));
+    EXPECT_EQ(orc->CurrentTarget.Get(), ahead);
+}
+
+TEST_F(UnitCombatTest, EnemiesOfAStageAheadDoNotDrawTheArmyFromItsFight) {
+    // A crowd at a stage's last enemy, the next stage's enemies asleep just beyond it, nearer to
+    // most orcs than the fight they are in: none of them walks off to stand among the sleepers.
+    Unit* last = Foe("boss_goblin_king", {3, 3});
+    std::vector<Unit*> sleepers;
+    for (float y : {1.5f, 3.0f, 4.5f}) sleepers.push_back(Foe("goblin", {5.5f, y}, Wake::Asleep));
+    std::vector<Unit*> orcs;
+    for (int i = 0; i < 24; ++i)
+        orcs.push_back(
+            Orc("orc_warrior", {3.5f + float(i % 4) * 0.5f, 1.0f + float(i / 4) * 0.8f}));
+    Frames(300);
+    for (Unit* orc : orcs) {
+        if (!orc->IsAlive) continue;
+        Unit* target = orc->CurrentTarget.Get();
+        EXPECT_TRUE(target == nullptr || target == last) << "an orc chose a sleeping enemy";
+        EXPECT_LT(orc->WorldPosition().x, 5.0f) << "an orc walked off to the stage ahead";
+    }
+    for (Unit* s : sleepers) EXPECT_FLOAT_EQ(s->CurrentHP, s->MaxHP);
 }
 
 TEST_F(UnitCombatTest, EnemiesIgnoreIdleOrcs) {
     Unit* orc = Orc("orc_warrior", {0, 3});
     spawner->StopAllRoutines();
-    Unit* goblin = Foe("goblin", {0.5f, 3}, false);
+    Unit* goblin = Foe("goblin", {0.5f, 3}, Wake::Still);
     orc->ChangeState(orc->idleState.get());
     EXPECT_FALSE(goblin->FindTarget(std::numeric_limits<float>::infinity()));
     orc->ChangeState(orc->moveState.get());
@@ -98,10 +134,10 @@ TEST_F(UnitCombatTest, EnemiesIgnoreIdleOrcs) {
 TEST_F(UnitCombatTest, TiesGoToFewerHitPointsThenToRegistrationOrder) {
     Unit* orc = Orc("orc_warrior", {0, 3});
     spawner->StopAllRoutines();
-    Unit* a = Foe("goblin", {1, 3}, false);
-    Unit* b = Foe("goblin", {-1, 3}, false);
-    Unit* c = Foe("goblin", {0, 4}, false);
-    Unit* far = Foe("goblin", {0, 5.5f}, false);
+    Unit* a = Foe("goblin", {1, 3}, Wake::Still);
+    Unit* b = Foe("goblin", {-1, 3}, Wake::Still);
+    Unit* c = Foe("goblin", {0, 4}, Wake::Still);
+    Unit* far = Foe("goblin", {0, 5.5f}, Wake::Still);
     struct Case {
         float hpA, hpB, hpC;
         Unit* expected;
@@ -121,7 +157,7 @@ TEST_F(UnitCombatTest, TiesGoToFewerHitPointsThenToRegistrationOrder) {
 }
 
 TEST_F(UnitCombatTest, BossSwingHitsAndPushesEveryOrcInReach) {
-    Unit* boss = Foe("boss_goblin_king", {0, 3}, false);
+    Unit* boss = Foe("boss_goblin_king", {0, 3}, Wake::Still);
     Unit* first = Orc("orc_warrior", {0.5f, 3});
     Unit* second = Orc("orc_warrior", {-0.5f, 3});
     Unit* third = Orc("orc_archer", {0, 3.5f});
@@ -167,7 +203,7 @@ TEST_F(UnitCombatTest, UpgradesFollowLivingOrcsAndStopAtTheirEnd) {
 
 TEST_F(UnitCombatTest, LootUpgradeAddsItsWholePart) {
     game::GlobalParametersContext::UpgradeValue("lootAdded");  // 2.9
-    Unit* goblin = Foe("goblin", {4, 3}, false);
+    Unit* goblin = Foe("goblin", {4, 3}, Wake::Still);
     EXPECT_EQ(goblin->MoneyOnDeath, 9);
     const int before = Balance();
     int deregistered = 0, deaths = 0, owner = 0;
@@ -196,17 +232,19 @@ TEST_F(UnitCombatTest, EnemyWithoutStatisticsIsSkipped) {
 }
 
 TEST_F(UnitCombatTest, SpawnedUnitsStartAsTheirSideDoes) {
-    Unit* goblin = Foe("goblin", {9, 3}, false);
-    Unit* orc = Orc("orc_warrior", {-1, 3});
-    EXPECT_TRUE(registry->IsAlly(orc));
-    EXPECT_TRUE(orc->IsAlive);
-    EXPECT_EQ(orc->stateName, "MoveState");
+    Unit* goblin = Foe("goblin", {9, 3}, Wake::Asleep);
     EXPECT_FALSE(registry->IsAlly(goblin));
     EXPECT_EQ(goblin->stateName, "IdleState");
     EXPECT_FALSE(goblin->ColliderEnabled());
     EXPECT_FALSE(goblin->Enabled());
     EXPECT_EQ(goblin->sortingGroup->sortingOrder(), -300);
-    EXPECT_NE(dynamic_cast<game::BossUnit*>(Foe("boss_goblin_king", {9, 4}, false)), nullptr);
+    goblin->Enabled(true);  // its stage wakes
+    Unit* orc = Orc("orc_warrior", {-1, 3});
+    EXPECT_TRUE(registry->IsAlly(orc));
+    EXPECT_TRUE(orc->IsAlive);
+    EXPECT_EQ(orc->stateName, "MoveState");
+    EXPECT_NE(dynamic_cast<game::BossUnit*>(Foe("boss_goblin_king", {9, 4}, Wake::Asleep)),
+              nullptr);
 }
 
 TEST_F(UnitCombatTest, OrcWithNothingLeftWalksHomeAndFacesLeft) {

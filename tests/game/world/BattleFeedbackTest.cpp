@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(BattleFeedbackTest, HitsInViewShowSparksAndNumbersWithinTheirCapsAndThenFade) {
-    game::Unit* goblin = Foe("goblin", {0, 0}, false);
+    game::Unit* goblin = Foe("goblin", {0, 0}, Wake::Still);
     for (int i = 0; i < 10; ++i) goblin->TakeDamage(0.1f);
     EXPECT_EQ(feedback->ActiveSparks(), feedback->sparksPerFrame) << "a few a frame, not all";
     EXPECT_EQ(feedback->ActiveNumbers(), feedback->numbersPerFrame);
@@ -57,7 +57,7 @@ TEST_F(BattleFeedbackTest, AKillInViewSendsACoinAndOrcsHurtShowNoNumbers) {
     orc->TakeDamage(1);
     EXPECT_EQ(feedback->ActiveSparks(), 1);
     EXPECT_EQ(feedback->ActiveNumbers(), 0) << "numbers are the horde's blows";
-    game::Unit* goblin = Foe("goblin", {-0.5f, 0}, false);
+    game::Unit* goblin = Foe("goblin", {-0.5f, 0}, Wake::Still);
     goblin->TakeDamage(1000);
     EXPECT_FALSE(goblin->IsAlive);
     EXPECT_EQ(feedback->ActiveCoins(), 1);
@@ -66,13 +66,13 @@ TEST_F(BattleFeedbackTest, AKillInViewSendsACoinAndOrcsHurtShowNoNumbers) {
 }
 
 TEST_F(BattleFeedbackTest, HitsOutOfViewShowNothing) {
-    game::Unit* goblin = Foe("goblin", {30, 0}, false);
+    game::Unit* goblin = Foe("goblin", {30, 0}, Wake::Still);
     goblin->TakeDamage(1000);
     EXPECT_EQ(feedback->ActiveSparks() + feedback->ActiveNumbers() + feedback->ActiveCoins(), 0);
 }
 
 TEST_F(BattleFeedbackTest, TheBattleDrawsTheSameRandomNumbersWithOrWithoutIt) {
-    game::Unit* goblin = Foe("goblin", {0, 0}, false);
+    game::Unit* goblin = Foe("goblin", {0, 0}, Wake::Still);
     engine::Random::Seed(11);
     for (int i = 0; i < 5; ++i) goblin->TakeDamage(0.5f);
     Frames(3);
