@@ -10,22 +10,17 @@
 #include <cstring>
 #include <vector>
 
+#include "LibraryCrowd.h"
 #include "engine/physics/LibraryMemory.h"
 
 using engine::PhysicsLibraryMemory;
 
 TEST(LibraryMemoryTest, AMeleeOverflowingTheSolverStackReusesItsBlocks) {
     b2World world(b2Vec2(0, 0));
-    b2CircleShape circle;
-    circle.m_radius = 0.6f;
     // One island: 900 bodies packed so that each touches its neighbours, all pushed inwards.
-    for (int i = 0; i < 900; ++i) {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position.Set(float(i % 30), float(i / 30));
-        def.linearVelocity.Set(float(15 - i % 30), float(15 - i / 30));
-        world.CreateBody(&def)->CreateFixture(&circle, 1);
-    }
+    testing_support::AddLibraryCrowd(world, 900, 30, 1, 0.6f, [](int i) {
+        return b2Vec2(float(15 - i % 30), float(15 - i / 30));
+    });
     world.Step(1.0f / 60, 8, 3);
     const auto before = PhysicsLibraryMemory();
     for (int step = 0; step < 30; ++step) world.Step(1.0f / 60, 8, 3);

@@ -6,17 +6,12 @@
 
 #include <box2d/box2d.h>
 
+#include "LibraryCrowd.h"
+
 TEST(LibraryTimerTest, StepsOfACrowdTimeNothing) {
     b2World world(b2Vec2(0, 0));
-    b2CircleShape circle;
-    circle.m_radius = 1;
-    for (int i = 0; i < 400; ++i) {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position.Set(float(i % 20) * 1.5f, float(i / 20) * 1.5f);
-        def.linearVelocity.Set(float(i % 7) - 3, float(i % 5) - 2);
-        world.CreateBody(&def)->CreateFixture(&circle, 1);
-    }
+    testing_support::AddLibraryCrowd(
+        world, 400, 20, 1.5f, 1, [](int i) { return b2Vec2(float(i % 7) - 3, float(i % 5) - 2); });
     for (int step = 0; step < 30; ++step) world.Step(1.0f / 60, 8, 3);
     EXPECT_EQ(world.GetProfile().step, 0.0f);
     EXPECT_EQ(world.GetProfile().solve, 0.0f);
