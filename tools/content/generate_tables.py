@@ -155,11 +155,12 @@ BOSS_HP_SHARE = 0.4
 # with every upgrade, a boss still takes minutes, and one factor for both cannot hold either in
 # the first cycle's range. Stage times answer steeply (a weight 0.1 off moves a stage's time two
 # to five times), so these stay near 1: at 1.55 the light stages held the bot for 20 minutes.
-# Measured with the bot (seeds 1-3, 10 game hours): stages of cycles 2-10 outside the first
-# cycle's range 206 of 810 with every weight 1, 137 with these.
+# Measured with the bot (8 seeds, 8 game hours, cycles 2-10): 4 of 1935 stages outside the
+# first cycle's range (15.8-281.2 s), none in cycles 2 and 3. With world 2 stage 9 at 0.97, 5 of
+# 1928, four of them that stage.
 STAGE_WEIGHTS = [
     [1, 1.2, 1.06, 1.2, 1.03, 1.1, 1.03, 0.97, 1.02, 0.8],
-    [1, 1.22, 1, 1, 1, 1, 1, 1, 0.97, 0.86],
+    [1, 1.22, 1, 1, 1, 1, 1, 1, 0.88, 0.86],
     [1, 1.15, 1, 0.95, 0.96, 0.82, 0.95, 0.82, 0.785, 0.81],
 ]
 
