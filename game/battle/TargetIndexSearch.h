@@ -16,8 +16,8 @@ inline float TargetDistanceSqr(engine::Vec2 from, engine::Vec2 p) {
     return dx * dx + dy * dy + dz * dz;
 }
 
-// Whether a living candidate may be chosen by a searcher of that side. Enemies leave alone the
-// orcs that stand idle or walk home. Orcs leave alone the enemies of the stages ahead, switched
+// Whether a candidate may be chosen by a searcher of that side: a living one. Enemies leave alone
+// the orcs that stand idle or walk home. Orcs leave alone the enemies of the stages ahead, switched
 // off until their stage wakes: no hit can reach them, and an army drawn to them would stand
 // swinging at nothing while the stage it should be fighting holds out.
 inline bool AcceptsAsTarget(bool searcherIsAlly, const Unit& candidate) {

@@ -31,16 +31,13 @@ TEST(LibraryMemoryTest, AMeleeOverflowingTheSolverStackReusesItsBlocks) {
     EXPECT_GE(after.largeReused - before.largeReused, requests - 4);
 }
 
-TEST(LibraryMemoryTest, BlocksAreAlignedWritableAndReusedWhenLargeEnough) {
-    struct Case {
-        int32_t size;
-    };
-    for (const Case c : {Case{1}, Case{100}, Case{int32_t(engine::kLargeBlock) - 1},
-                         Case{int32_t(engine::kLargeBlock)}, Case{200000}}) {
-        void* p = engine::LibraryAllocate(c.size);
+TEST(LibraryMemoryTest, BlocksAreAlignedWritableAndReusedOnlyWithinTheirSizeClass) {
+    for (const int32_t size :
+         {1, 100, int32_t(engine::kLargeBlock) - 1, int32_t(engine::kLargeBlock), 200000}) {
+        void* p = engine::LibraryAllocate(size);
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u) << c.size;
-        std::memset(p, 0xab, size_t(c.size));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u) << size;
+        std::memset(p, 0xab, size_t(size));
         engine::LibraryFree(p);
     }
     // A kept block (capacity 256 KB) serves a later 150,000-byte request of its size class...
