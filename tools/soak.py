@@ -6,9 +6,12 @@ within a band of 10% (a growing heap shows as a rising line).
 The allocators keep what was freed for reuse, so the resident size follows the most units
 that were ever alive at once, and the army grows by design, up to the barracks' limit, over
 the first game hours. The band therefore starts at the first hour in which the army reached
-its high water (within the tolerance): from then on nothing that memory should follow grows,
-and a rise is a leak. A soak whose army still grew through its second half cannot tell the
-two apart and fails as such.
+its high water: from then on nothing that memory should follow grows, and a rise is a leak.
+"Reached" allows half the tolerance, the hour-to-hour spread of a steady army being a few
+percent: a start any earlier lets the army's last growth spend the band that is there to
+show a leak (an army at 91% of its high water adds about a tenth to resident memory on its
+way there). A soak whose army still grew through its second half cannot tell the two apart
+and fails as such.
 
 usage: soak.py GAME_BINARY [--hours H] [--seed N] [--tolerance 0.10]
 """
@@ -29,12 +32,12 @@ REPORTS = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime erro
 
 def band_start(peaks, tolerance):
     """The index of the first hourly sample by which the army had reached its high water,
-    within the tolerance."""
+    within half the memory band's tolerance."""
     high = max(peaks)
     seen = 0
     for i, peak in enumerate(peaks):
         seen = max(seen, peak)
-        if seen * (1 + tolerance) >= high:
+        if seen * (1 + tolerance / 2) >= high:
             return i
     return len(peaks) - 1
 
