@@ -68,9 +68,12 @@ protected:
         if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool"))
             GTEST_SKIP() << "needs Xvfb and xdotool";
         if (fs::exists(kLock)) GTEST_SKIP() << "display " << kDisplay << " is in use";
-        xvfb =
-            Spawn({"/usr/bin/Xvfb", kDisplay, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                  dir.path() / "xvfb.out", dir.path() / "xvfb.err");
+        // An X server resets whenever its last client leaves, and a client that connects
+        // meanwhile is refused: a game started just after an xdotool call, or after the last
+        // game, could then find no display and play headless, and no window ever came.
+        xvfb = Spawn({"/usr/bin/Xvfb", kDisplay, "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                      "-noreset"},
+                     dir.path() / "xvfb.out", dir.path() / "xvfb.err");
         ASSERT_GT(xvfb, 0);
         const auto end = Clock::now() + std::chrono::seconds(10);
         while (!fs::exists(kSocket) && Clock::now() < end)
