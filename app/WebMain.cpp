@@ -75,7 +75,7 @@ struct WebGame {
         if (!paused) {
             engine.Step(frames == 0 ? 1.0 / 60 : delta);
             ++frames;
-            if (window) {
+            if (window && engine.SceneStarted()) {
                 builder.Build(engine, list);
                 window->Draw(list, engine::GlyphAtlas::Shared());
                 window->Present();

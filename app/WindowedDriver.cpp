@@ -43,7 +43,7 @@ std::optional<uint64_t> RunWindowed(engine::Engine& engine, const Options& optio
         last = start;
         engine.Step(frames == 0 ? 1.0 / 60 : delta);
         ++frames;
-        if (!window->Minimised()) {
+        if (!window->Minimised() && engine.SceneStarted()) {
             builder.Build(engine, list);
             window->Draw(list, atlas);
             window->Present();

@@ -58,6 +58,7 @@ void Engine::LoadSceneNow(int buildIndex) {
     if (it == definitions_.end())
         throw KeyNotFoundError("No scene with build index " + std::to_string(buildIndex));
     pendingScene_.reset();
+    sceneBuiltFrame_ = time_.frameCount;
     DestroyScene(scene_);
     scene_ = std::make_unique<Scene>(it->second.name, buildIndex);
     const auto& build = it->second.build;

@@ -47,6 +47,10 @@ public:
     // Requests a scene; it replaces the current one after the current frame.
     void LoadScene(int buildIndex);
     std::optional<int> PendingScene() const { return pendingScene_; }
+    // Whether the current scene's components have had their first frame. A scene requested in
+    // a frame is built at its end, after the frame's hooks: a picture of that frame would show
+    // every object as built, before its first frame set it up, so drivers show none.
+    bool SceneStarted() const { return time_.frameCount > sceneBuiltFrame_; }
     Scene& ActiveScene() { return *scene_; }
     Scene& PersistentScene() { return *persistent_; }
     SceneObject* Find(std::string_view name) const;
@@ -134,6 +138,7 @@ private:
     mutable size_t foundCount_ = 0;
     mutable uint64_t foundVersion_ = 0;
     std::optional<int> pendingScene_;
+    uint64_t sceneBuiltFrame_ = 0;
 
     std::vector<Component*> components_;  // creation order; null where destroyed
     // Side lists, also in creation order and null where an entry left: the components that

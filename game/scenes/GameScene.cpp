@@ -144,9 +144,9 @@ engine::Template UpgradeRowTemplate() {
             }};
 }
 
-// The scene is drawn in the frame it is built, before any component's first frame: once the
-// contexts are set up (it is created after them), the stage bar, the view and the portal's
-// hint show what they will, not one frame late.
+// Set up as the scene is built, once the contexts are (it is created after them): the stage
+// bar, the view and the portal's hint hold what they show from the scene's first frame on,
+// whatever order the components' first frames run in.
 struct FirstView : engine::Component {
     StageBar* bar = nullptr;
     ScrollCamera* scroll = nullptr;

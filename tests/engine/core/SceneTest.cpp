@@ -36,6 +36,35 @@ TEST(SceneTest, LoadRequestReplacesSceneAfterTheFrameAndKeepsPersistentObjects) 
     }
 }
 
+// A scene is built at the end of the frame that asked for it, after that frame's hooks: its
+// components have their first frame in the next one, and only then is it started.
+TEST(SceneTest, ASceneIsStartedOnceItsComponentsHadTheirFirstFrame) {
+    Engine e;
+    Journal j;
+    e.RegisterScene(0, {"Boot", [&](Engine& en) {
+                            en.CreateObject("boot").AddComponent<Recorder>(j, "boot");
+                        }});
+    e.RegisterScene(1, {"Game", [&](Engine& en) {
+                            en.CreateObject("game").AddComponent<Recorder>(j, "game");
+                        }});
+    e.LoadSceneNow(0);
+    EXPECT_FALSE(e.SceneStarted()) << "built before any frame";
+    e.Step(0.1);
+    EXPECT_TRUE(e.SceneStarted());
+    e.LoadScene(1);
+    EXPECT_TRUE(e.SceneStarted()) << "still the started scene until the frame ends";
+    e.Step(0.1);
+    EXPECT_FALSE(e.SceneStarted());
+    EXPECT_EQ(std::find(j.begin(), j.end(), "game:first"), j.end());
+    e.Step(0.1);
+    EXPECT_TRUE(e.SceneStarted());
+    EXPECT_NE(std::find(j.begin(), j.end(), "game:first"), j.end());
+    e.LoadSceneNow(0);
+    EXPECT_FALSE(e.SceneStarted()) << "built between frames";
+    e.Step(0.1);
+    EXPECT_TRUE(e.SceneStarted());
+}
+
 TEST(SceneTest, UnknownAndDuplicateBuildIndicesAreErrors) {
     Engine e;
     e.RegisterScene(0, {"A", [](Engine&) {}});

@@ -1,4 +1,4 @@
-// The first picture of the game scene, drawn in the frame the scene is built: the stage bar's
+// The first picture of the game scene, drawn after its first frame: the stage bar's
 // caption, the portal's hint, and a view with the orcs' gate and the first stage, at every
 // screen shape from 2:1 wide to 9:21 tall.
 #include <gtest/gtest.h>
@@ -66,7 +66,8 @@ protected:
 
 TEST_P(FirstScreenTest, ShowsTheStageBarTheHintAndTheGateFromTheFirstFrame) {
     engine::Screen::SetSize(GetParam().width, GetParam().height);
-    Play(false, 0);
+    Play(false, 1);
+    ASSERT_TRUE(engine.SceneStarted()) << "the first frame a driver shows";
     auto* caption = engine.Find("StageBar")->Find("Caption")->GetComponent<engine::Text>();
     EXPECT_EQ(caption->text(), "World 1 · Stage 1/10");
     EXPECT_EQ(engine.Find("PortalHint")->GetComponent<engine::Text>()->text(), "Hire an orc first");

@@ -12,8 +12,15 @@ namespace testing_support {
 class GameSceneFixture : public ShippedGameFixture {
 protected:
     // Boots to the game scene and plays `framesAfter` frames of it (0: stops in the frame it
-    // was built, whose picture is the first one drawn).
+    // was built, which no driver shows; 1: its first picture).
     void Play(bool testVersion, int framesAfter = 2) {
+        Boot(testVersion);
+        for (int i = 0; i < 60 && !engine.Find("UpgradesButton"); ++i) Frames(1);
+        ASSERT_NE(engine.Find("UpgradesButton"), nullptr);
+        Frames(framesAfter);
+    }
+    // Registers the game's scenes and builds the boot scene, which loads the game scene.
+    void Boot(bool testVersion) {
         game::RunSettings settings;
         settings.data = &data;
         settings.testVersion = testVersion;
@@ -24,9 +31,6 @@ protected:
                                                          game::BuildGameScene(e, settings);
                                                      }});
         engine.LoadSceneNow(kBoot);
-        for (int i = 0; i < 60 && !engine.Find("UpgradesButton"); ++i) Frames(1);
-        ASSERT_NE(engine.Find("UpgradesButton"), nullptr);
-        Frames(framesAfter);
     }
     void Press(const char* name) {
         auto* o = engine.Find(name);
