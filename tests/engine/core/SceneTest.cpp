@@ -39,8 +39,8 @@ TEST(SceneTest, LoadRequestReplacesSceneAfterTheFrameAndKeepsPersistentObjects) 
 // A scene is built at the end of the frame that asked for it, after that frame's hooks: its
 // components have their first frame in the next one, and only then is it started.
 TEST(SceneTest, ASceneIsStartedOnceItsComponentsHadTheirFirstFrame) {
+    Journal j;  // outlives the engine, whose teardown still writes to it
     Engine e;
-    Journal j;
     e.RegisterScene(0, {"Boot", [&](Engine& en) {
                             en.CreateObject("boot").AddComponent<Recorder>(j, "boot");
                         }});
