@@ -100,7 +100,7 @@ void BattleManager::DestroyAll() {
     enemies_.clear();
     allies_.clear();
     bodiless_.clear();
-    for (Unit* u : lagging_) u->bodyLags = false;
+    for (Unit* u : lagging_) u->bodyLags = u->lagListed = false;
     lagging_.clear();
     laggingUnlisted_.clear();
     enemyIndex_.Clear();
@@ -109,10 +109,10 @@ void BattleManager::DestroyAll() {
 
 void BattleManager::Forget(Unit& unit) {
     Track(unit, false);
-    Remove(lagging_, &unit);
+    if (unit.lagListed) Remove(lagging_, &unit);
     laggingUnlisted_.erase(std::remove(laggingUnlisted_.begin(), laggingUnlisted_.end(), &unit),
                            laggingUnlisted_.end());
-    unit.bodyLags = false;
+    unit.bodyLags = unit.lagListed = false;
     unit.inAllyList = false;
     Remove(allies_, &unit);
     Remove(enemies_, &unit);
@@ -131,8 +131,11 @@ void BattleManager::Reindex(Unit& unit, engine::Vec2 position) {
 void BattleManager::OnUnitMoved(Unit& unit) {
     Reindex(unit);
     if (!unit.collider) return;
-    if (!unit.bodyLags) {
-        unit.bodyLags = true;
+    unit.bodyLags = true;
+    // A unit whose body caught up stays listed until the look-ahead lets go of it: it must
+    // not be listed a second time, or its removal would leave a copy behind.
+    if (!unit.lagListed) {
+        unit.lagListed = true;
         lagging_.push_back(&unit);
     }
     NoteLag(unit);
@@ -175,7 +178,11 @@ const engine::Collider2D* BattleManager::FirstOnRay(const engine::RayProbe& ray,
     if (const uint64_t frame = engine::Time::frameCount(); frame != laggingPruned_) {
         laggingPruned_ = frame;
         lagging_.erase(std::remove_if(lagging_.begin(), lagging_.end(),
-                                      [](const Unit* u) { return !u->bodyLags; }),
+                                      [](Unit* u) {
+                                          if (u->bodyLags) return false;
+                                          u->lagListed = false;
+                                          return true;
+                                      }),
                        lagging_.end());
         lagReach_ = 0;
         laggingUnlisted_.clear();

@@ -42,6 +42,7 @@ public:
     bool isAlly = false;                     // the side it was registered on
     bool inAllyList = false;                 // whether the registry's ally list holds it now
     bool bodyLags = false;                   // moved directly since its body last caught up with it
+    bool lagListed = false;                  // in the registry's list of lagging units (once)
     engine::Collider2D* collider = nullptr;  // the first on its object, found at registration
 
     // Set on the template.

@@ -63,3 +63,25 @@ TEST_F(BattleManagerTest, DestroyingAListedUnitsObjectTakesItOutOfItsSideOnly) {
     EXPECT_EQ(registry->EnemyIndex().Size(), 1u);
     EXPECT_EQ(registry->AllyIndex().Size(), 0u);
 }
+
+// A unit moved directly again after its body caught up, then destroyed before the look-ahead
+// lets go of caught-up bodies: the registry must keep no trace of it. (The list of lagging
+// units once held such a unit twice and forgot one copy; the sanitizer build saw the other
+// read after the unit was freed.)
+TEST_F(BattleManagerTest, AUnitMovedAgainAfterItsBodyCaughtUpIsForgottenWhole) {
+    Unit* orc = Orc("orc_warrior", {0, 3});
+    Unit* other = Orc("orc_warrior", {0.3f, 3});
+    spawner->StopAllRoutines();
+    Frames(1);
+    orc->SetWorldPosition({0.05f, 3});
+    Frames(1);  // the step carries the move to the body
+    orc->SetWorldPosition({0.1f, 3});
+    orc->Object().Destroy();
+    Frames(1);
+    EXPECT_EQ(registry->GetAllies(), std::vector<Unit*>{other});
+    EXPECT_FALSE(other->FriendAhead({-1, 0})) << "the look-ahead walks only live units";
+    other->SetWorldPosition({0.35f, 3});
+    registry->DestroyAll();
+    Frames(1);
+    EXPECT_TRUE(registry->GetAllies().empty());
+}
