@@ -14,7 +14,6 @@ set -euo pipefail
 
 CACHE_ROOT=${PH_WASM_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/portal-horde/wasm-deps}
 SOURCES=(libsdl2 libsdl2-mixer box2d googletest benchmark)
-SRC_LIST=/etc/apt/sources.list.d/portal-horde-src.sources
 
 # One flag set for every library: the game throws and catches C++ exceptions in wasm.
 COMMON_FLAGS="-O2 -fwasm-exceptions"
@@ -37,34 +36,9 @@ work=""
 
 log() { echo "wasm-deps: $*" >&2; }
 
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
-# apt-get source needs a deb-src entry for the same archive the binaries come from.
-ensure_deb_src() {
-    if apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then return 0; fi
-    log "adding a deb-src entry ($SRC_LIST) and updating the package lists"
-    as_root tee "$SRC_LIST" >/dev/null <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-    as_root apt-get -o DPkg::Lock::Timeout=600 update -qq
-}
-
-# The newest source version apt would fetch for a package.
-source_version() {
-    apt-cache showsrc "$1" | awk '/^Version:/ {print $2}' | sort -V | tail -1
-}
+# The deb-src entry, versions and unpacked sources (shared with the native Box2D build).
+# shellcheck source=../debian_source.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../debian_source.sh"
 
 compute_key() {
     local text="emcc=$(emcc --version 2>/dev/null | head -1)"
@@ -74,36 +48,29 @@ compute_key() {
     echo "$text" | sha256sum | cut -c1-16
 }
 
-# Unpacks one source package into the work folder and prints its folder.
-fetch_source() {
-    local pkg=$1 work=$2
-    (cd "$work" && apt-get source -qq "$pkg" >/dev/null 2>&1) || {
-        log "apt-get source $pkg failed"
-        exit 1
-    }
-    find "$work" -maxdepth 1 -mindepth 1 -type d -newer "$work/.stamp-$pkg" | head -1
-}
-
+# Builds out of the shared source folder, in the work folder.
 build_one() {
     local name=$1 src=$2 prefix=$3 flags=$COMMON_FLAGS
+    local out="$work/build-$name"
     shift 3
     [ "$name" = SDL2 ] && flags="$COMMON_FLAGS $SDL2_FLAGS"
     log "building $name"
+    mkdir -p "$out"
     # shellcheck disable=SC2068
-    emcmake cmake -S "$src" -B "$src/build-wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    emcmake cmake -S "$src" -B "$out/build-wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
         -DCMAKE_FIND_ROOT_PATH="$prefix" \
         -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" $@ \
-        >"$src/configure.log" 2>&1 || { tail -30 "$src/configure.log" >&2; exit 1; }
-    cmake --build "$src/build-wasm" -j "${PH_JOBS:-4}" >"$src/build.log" 2>&1 ||
-        { tail -30 "$src/build.log" >&2; exit 1; }
-    cmake --install "$src/build-wasm" >"$src/install.log" 2>&1 ||
-        { tail -30 "$src/install.log" >&2; exit 1; }
+        >"$out/configure.log" 2>&1 || { tail -30 "$out/configure.log" >&2; exit 1; }
+    cmake --build "$out/build-wasm" -j "${PH_JOBS:-4}" >"$out/build.log" 2>&1 ||
+        { tail -30 "$out/build.log" >&2; exit 1; }
+    cmake --install "$out/build-wasm" >"$out/install.log" 2>&1 ||
+        { tail -30 "$out/install.log" >&2; exit 1; }
 }
 
 main() {
     command -v emcmake >/dev/null || { log "emscripten is not installed"; exit 1; }
-    ensure_deb_src
+    ensure_deb_src libsdl2
     local key prefix
     key=$(compute_key)
     prefix="$CACHE_ROOT/$key"
@@ -135,11 +102,8 @@ main() {
         "googletest GoogleTest" "benchmark benchmark"; do
         read -r pkg name <<<"$entry"
         [ -f "$p/.built-$name" ] && continue
-        touch "$work/.stamp-$pkg"
-        sleep 1  # the unpacked folder is told apart by its time
         local src
-        src=$(fetch_source "$pkg" "$work")
-        [ -n "$src" ] || { log "no folder unpacked for $pkg"; exit 1; }
+        src=$(debian_source "$pkg")
         case $name in
             SDL2) options=$SDL2_OPTIONS ;;
             SDL2_mixer) options="$MIXER_OPTIONS -DSDL2_DIR=$p/lib/cmake/SDL2" ;;
