@@ -18,7 +18,7 @@ PACKAGES=(
     libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev
-    libbox2d-dev
+    dpkg-dev
     libsdl2-dev libsdl2-mixer-dev libstb-dev fonts-dejavu-core
 )
 
@@ -27,18 +27,22 @@ install_missing() {
     for p in "${PACKAGES[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    local cmd="apt-get install -y --no-install-recommends ${missing[*]}"
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "Missing packages: ${missing[*]}"
-        echo "Install them as root with:"
-        echo "  apt-get update && $cmd"
-        exit 1
+    if [ ${#missing[@]} -gt 0 ]; then
+        local cmd="apt-get install -y --no-install-recommends ${missing[*]}"
+        if [ "$(id -u)" -ne 0 ]; then
+            echo "Missing packages: ${missing[*]}"
+            echo "Install them as root with:"
+            echo "  apt-get update && $cmd"
+            exit 1
+        fi
+        echo "Installing: ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends "${missing[@]}"
     fi
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Box2D is compiled with the game from Debian's source package: a deb-src entry (added as
+    # root) and the unpacked source in the cache; the build's configure finds it there.
+    tools/debian_source.sh box2d >/dev/null
 }
 
 build() {
