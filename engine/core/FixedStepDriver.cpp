@@ -11,7 +11,9 @@ uint64_t FixedStepDriver::Run(const Limits& limits) {
         if (limits.gameSeconds) {
             double game = engine_.Time().time - startGame;
             double real = engine_.Time().unscaledTime - startReal;
-            if (game >= *limits.gameSeconds - 1e-9) break;
+            // The clock sums the frames' deltas and lands a little under some limits (6 game
+            // hours: 2e-7 s short); a hundredth of a frame covers that for days of game time.
+            if (game >= *limits.gameSeconds - 0.01 * step_) break;
             if (real >= *limits.gameSeconds * 10 + 60) break;
         }
         engine_.Step(step_);
