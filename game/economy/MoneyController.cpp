@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "engine/core/Invariant.h"
@@ -58,18 +59,21 @@ void MoneyController::UpdateText() {
 
 std::string MoneyController::FormatMoney(int32_t amount) {
     if (amount <= 999) return engine::Invariant::FormatInt(amount);
-    float divisor = 1000;
-    const char* suffix = "K";
-    if (amount >= 1000000000) {
-        divisor = 1000000000;
-        suffix = "B";
-    } else if (amount >= 1000000) {
-        divisor = 1000000;
-        suffix = "M";
+    struct Unit {
+        float divisor;
+        const char* suffix;
+    };
+    static constexpr Unit kUnits[] = {{1000, "K"}, {1000000, "M"}, {1000000000, "B"}};
+    size_t unit = amount >= 1000000000 ? 2 : amount >= 1000000 ? 1 : 0;
+    float x = float(amount) / kUnits[unit].divisor;
+    // The float rounds the amounts just below a billion up to it: 999,999,968 must not read
+    // "1000M".
+    if (x >= 1000 && unit + 1 < std::size(kUnits)) {
+        ++unit;
+        x = float(amount) / kUnits[unit].divisor;
     }
-    const float x = float(amount) / divisor;
-    if (x >= 100) return engine::Invariant::FormatFloat(std::floor(x)) + suffix;
-    return engine::Invariant::FormatFixed(x, 1, 7) + suffix;
+    if (x >= 100) return engine::Invariant::FormatFloat(std::floor(x)) + kUnits[unit].suffix;
+    return engine::Invariant::FormatFixed(x, 1, 7) + kUnits[unit].suffix;
 }
 
 }  // namespace game

@@ -25,7 +25,16 @@ TEST(FormatMoneyTest, ShortForms) {
                                            {2500000, "2.5M"},
                                            {99400000, "99.4M"},
                                            {2147483647, "2.1B"},
-                                           {1000000000, "1B"}})
+                                           {1000000000, "1B"},
+                                           // Each unit's last amounts and the next one's first.
+                                           {999949, "999K"},
+                                           {999999, "999K"},
+                                           {999999967, "999M"},
+                                           {999999968, "1B"},
+                                           {999999999, "1B"},
+                                           {99900000, "99.9M"},
+                                           {100000000, "100M"},
+                                           {-2147483647 - 1, "-2147483648"}})
         EXPECT_EQ(MoneyController::FormatMoney(c.amount), c.text) << c.amount;
 }
 
