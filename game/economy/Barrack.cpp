@@ -10,7 +10,6 @@
 #include "engine/ui/UiPath.h"
 #include "game/economy/MoneyController.h"
 #include "game/settings/GameSounds.h"
-#include "game/stats/RunStats.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/world/OrcMover.h"
 #include "vorn/localization/Localization.h"
@@ -57,7 +56,7 @@ void Barrack::TryAddUnit() {
     if (Full() || !MoneyController::instance || !MoneyController::instance->CanBuy(cost)) return;
     MoneyController::instance->RemoveMoney(cost);
     GiveUnit();
-    if (RunStats::instance) ++RunStats::instance->orcsBought;
+    onOrcBought.Invoke();
     Vorn::Sound::PlaySFX(GameSounds::buy);
 }
 

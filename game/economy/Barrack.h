@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Template.h"
 #include "game/data/EnemiesSO.h"
 #include "game/economy/BuyFeedback.h"
@@ -38,6 +39,8 @@ public:
     int32_t cost = 0;
     int32_t spawned = 0;
     const UnitData* unitData = nullptr;
+    // Raised after every orc paid for (not the ones given).
+    static inline engine::Event<> onOrcBought;
 
     void Initialize();
     void TryAddUnit();

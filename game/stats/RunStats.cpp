@@ -8,8 +8,9 @@
 #include "engine/platform/ProcessMemory.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/UnitKinds.h"
-#include "game/economy/MoneyController.h"
+#include "game/economy/Barrack.h"
 #include "game/keys/Key_GameSave.h"
+#include "game/upgrades/UpgradePanel.h"
 #include "game/world/OrcMover.h"
 #include "game/world/StageSpawner.h"
 #include "vorn/saves/Key_Save.h"
@@ -33,17 +34,20 @@ void RunStats::OnCreated() {
     instance = this;
     stageStart_ = GetEngine().Time().time;
     EnemyUnit::onEnemyDeath.Add(this, "kill", [this] { ++enemiesKilled; });
-    StageSpawner::onEndStage.Add(this, "world", [this] {
-        ++worldsCleared;
-        StageCleared();
-    });
+    StageSpawner::onStageCleared.Add(this, &RunStats::StageCleared);
+    StageSpawner::onEndStage.Add(this, "world", [this] { ++worldsCleared; });
     OrcMover::onEndMove.Add(this, "spawned", [this](const UnitData&) { ++orcsSpawned; });
+    Barrack::onOrcBought.Add(this, "orc", [this] { ++orcsBought; });
+    UpgradeBuyButton::onUpgradeBought.Add(this, "upgrade", [this] { ++upgradesBought; });
 }
 
 void RunStats::OnDestroyed() {
     EnemyUnit::onEnemyDeath.Remove(this, "kill");
+    StageSpawner::onStageCleared.Remove(this, &RunStats::StageCleared);
     StageSpawner::onEndStage.Remove(this, "world");
     OrcMover::onEndMove.Remove(this, "spawned");
+    Barrack::onOrcBought.Remove(this, "orc");
+    UpgradeBuyButton::onUpgradeBought.Remove(this, "upgrade");
     if (instance == this) instance = nullptr;
 }
 

@@ -15,7 +15,6 @@
 #include "game/economy/WaveManager.h"
 #include "game/keys/Key_Upgrade.h"
 #include "game/settings/GameSounds.h"
-#include "game/stats/RunStats.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/upgrades/UpgradesContext.h"
 #include "vorn/localization/Localization.h"
@@ -188,7 +187,7 @@ void UpgradeBuyButton::OnClick() {
     }
     MoneyController::instance->RemoveMoney(price);
     Ctx::UpgradeValue(parameterKey);
-    if (RunStats::instance) ++RunStats::instance->upgradesBought;
+    onUpgradeBought.Invoke();
     Vorn::Sound::PlaySFX(GameSounds::buy);
     if (look) look->Pop();
 }

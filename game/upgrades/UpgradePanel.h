@@ -77,6 +77,8 @@ private:
 class UpgradeBuyButton : public Vorn::ButtonHandler {
 public:
     static constexpr const char* kMax = "MAX";
+    // Raised after every level bought.
+    static inline engine::Event<> onUpgradeBought;
 
     engine::Text* priceText = nullptr;
     std::string parameterKey;

@@ -12,7 +12,6 @@
 #include "game/economy/WaveManager.h"
 #include "game/keys/Key_GameSave.h"
 #include "game/settings/GameSounds.h"
-#include "game/stats/RunStats.h"
 #include "game/world/PortalController.h"
 #include "game/world/Stage.h"
 #include "vorn/saves/Key_Save.h"
@@ -128,11 +127,11 @@ void StageSpawner::CheckEnemies() {
     if (currentStages.empty()) return;
     for (const auto& handle : currentStages[size_t(currentStageIndex)]->GetEnemies())
         if (Unit* u = handle.Get(); u && u->IsAlive) return;
+    onStageCleared.Invoke();
     if (currentStageIndex == int32_t(currentStages.size()) - 1) {
         EndStage();
         return;
     }
-    if (RunStats::instance) RunStats::instance->StageCleared();
     ++currentStageIndex;
     Saves::Int[Key_Save::currentStageIndex].Value(currentStageIndex);
     currentStages[size_t(currentStageIndex)]->SetCurrentStage();

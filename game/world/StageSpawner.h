@@ -53,6 +53,9 @@ public:
     engine::SceneObject* gate = nullptr;
 
     static inline engine::Event<> onEndStage;
+    // Raised when the current stage's last enemy dies, the tenth's included, before the saved
+    // progress moves on.
+    static inline engine::Event<> onStageCleared;
     std::vector<Stage*> currentStages;
     int32_t currentStageIndex = 0;
 
