@@ -71,6 +71,14 @@ void EconomySO::LoadData(const Vorn::TableMap& allTables) {
     cycles = FactorList(rows, "cycle_enemy_hp", "cycle_enemy_dmg", "cycle_loot");
     worlds = FactorList(rows, "world_enemy_hp", "world_enemy_dmg", "world_loot");
     bossHpShare = NonNegative(rows, "boss_hp_share");
+    worldRewards.clear();
+    for (float v : Row(rows, "world_reward")) {
+        if (!(v >= 0) || !(v < 2147483648.0f) || v != std::floor(v))
+            throw engine::FormatError(std::string("The table \"") + table +
+                                      "\": \"world_reward\" holds a sum that is not a whole "
+                                      "number of at least 0");
+        worldRewards.push_back(int32_t(v));
+    }
     // The stages' weights are optional: "stage_weight_world1" on, one row per world, one cell
     // per stage. A table without them scales every stage of a world alike.
     stageWeights.clear();
@@ -99,6 +107,11 @@ void EconomySO::LoadData(const Vorn::TableMap& allTables) {
 CycleFactors EconomySO::ForCycle(int32_t cycle) const {
     if (cycles.empty()) return {};
     return cycles[size_t(std::clamp(cycle, 0, int32_t(cycles.size()) - 1))];
+}
+
+int32_t EconomySO::WorldReward(int32_t cycle) const {
+    if (worldRewards.empty()) return 0;
+    return worldRewards[size_t(std::clamp(cycle, 0, int32_t(worldRewards.size()) - 1))];
 }
 
 CycleFactors EconomySO::ForWorld(int32_t cycle, int32_t world) const {

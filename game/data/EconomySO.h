@@ -42,6 +42,9 @@ public:
     // seconds and a boss still takes minutes; one factor for both cannot hold either in the
     // first cycle's range. By world, then stage; a world or stage past the list weighs 1.
     std::vector<std::vector<float>> stageWeights;
+    // The money a cleared world pays, by completed cycles (the last one holds after): a cycle's
+    // upgrades cost many times the first's, and a reward that stays put comes to nothing.
+    std::vector<int32_t> worldRewards;
 
     void LoadData(const Vorn::TableMap& allTables) override;
     CycleFactors ForCycle(int32_t cycle) const;
@@ -49,6 +52,8 @@ public:
     CycleFactors ForWorld(int32_t cycle, int32_t world) const;
     // The factors of one stage of a world in a cycle: the world's, weighted by the stage.
     CycleFactors ForStage(int32_t cycle, int32_t world, int32_t stage) const;
+    // What a world cleared in that cycle pays; 0 without the table's numbers.
+    int32_t WorldReward(int32_t cycle) const;
 };
 
 }  // namespace game

@@ -11,7 +11,9 @@ namespace game {
 
 GameData::GameData() {
     upgrades.globalParameters = &globalParameters;
-    startValues.ints = {{Key_GameSave::cycle, 0}, {Key_GameSave::offlinePending, 0}};
+    startValues.ints = {{Key_GameSave::cycle, 0},
+                        {Key_GameSave::offlinePending, 0},
+                        {Key_GameSave::worldCleared, 0}};
     startValues.floats = {{Key_GameSave::incomeRate, 0.0f}};
     startValues.strings = {{Key_GameSave::seenTime, ""}};
     upgrades.images = {{"damage", "icon_damage"},

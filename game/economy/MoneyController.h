@@ -28,6 +28,8 @@ public:
     // Does not check the balance: callers ask CanBuy first.
     void RemoveMoney(int32_t amount);
     bool CanBuy(int32_t cost) const;
+    // Shows the saved balance, after something wrote it without the controller.
+    void Refresh() { UpdateText(); }
     int32_t Balance() const;
     // The short form of every sum shown: "999", "1.5K", "100K", "999K", "2.1B".
     static std::string FormatMoney(int32_t amount);

@@ -229,24 +229,30 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     // Top bar: the money and the stage.
     auto& topBar = ui::Rect(canvasObject, "TopBar", ui::kTop, {0, -65}, {1080, 130});
     ui::Picture(topBar, "", {0.1f, 0.09f, 0.12f, 1});
-    auto& moneyBox = ui::Rect(topBar.Object(), "MoneyBox", {0, 0.5f}, {230, 0}, {400, 110});
+    // The money left, the stage bar in the middle, room for the settings at the right: the bar
+    // is wide enough for "Cycle 10 · World 3 · Boss!" in each language at its full size.
+    auto& moneyBox = ui::Rect(topBar.Object(), "MoneyBox", {0, 0.5f}, {165, 0}, {270, 110});
     ui::Picture(moneyBox, "panel_dark");
-    auto& moneyCoin = ui::Rect(moneyBox.Object(), "Coin", {0, 0.5f}, {60, 0}, {80, 80});
+    auto& moneyCoin = ui::Rect(moneyBox.Object(), "Coin", {0, 0.5f}, {52, 0}, {80, 80});
     ui::Picture(moneyCoin, "coin");
-    auto& moneyLabel = ui::Label(moneyBox.Object(), "MoneyText", "500", 56, kGold);
-    // The stage bar: placed by the layout (in the top bar upright, over the field wide).
-    auto& stageBarRect = ui::Rect(canvasObject, "StageBar", ui::kTop, {0, -65}, {496, 116});
+    auto& moneyLabel =
+        ui::Label(ui::Rect(moneyBox.Object(), "Money", {0, 0.5f}, {178, 0}, {172, 100}).Object(),
+                  "MoneyText", "500", 56, kGold);
+    ui::OneLine(moneyLabel, 56);
+    // The stage bar: placed by the layout (in the top bar, right of the money).
+    auto& stageBarRect = ui::Rect(canvasObject, "StageBar", ui::kTop, {0, -65}, {620, 116});
     ui::Picture(stageBarRect, "panel_dark");
     auto& stageBar = stageBarRect.Object().AddComponent<StageBar>();
     auto& stageLabelRect =
-        ui::Rect(stageBarRect.Object(), "Caption", ui::kTop, {0, -34}, {480, 50});
+        ui::Rect(stageBarRect.Object(), "Caption", ui::kTop, {0, -34}, {596, 50});
     stageBar.label = &stageLabelRect.Object().AddComponent<engine::Text>("");
     stageBar.label->fontSize(42);  // 18 px and more in a 2:1 window
     stageBar.label->color(kGold);
+    ui::OneLine(*stageBar.label, 42);
     for (int i = 0; i < 10; ++i) {
         const bool boss = i == 9;
         auto& pip = ui::Rect(stageBarRect.Object(), "Pip" + std::to_string(i), ui::kBottomLeft,
-                             {53.0f + 39 * float(i) + (boss ? 8 : 0), 32},
+                             {86.0f + 48 * float(i) + (boss ? 8 : 0), 32},
                              boss ? Vec2{44, 44} : Vec2{28, 28});
         stageBar.pips.push_back(&ui::Picture(pip, boss ? "icon_boss" : "pip"));
     }
@@ -430,21 +436,30 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     windowRect.SetAnchors({0, 0}, {1, 1});
     windowRect.sizeDelta({0, 0});
     ui::Picture(windowRect, "", kShade);
-    auto& box = ui::Rect(windowObject, "Box", ui::kCentre, {0, 0}, {900, 760});
+    auto& box = ui::Rect(windowObject, "Box", ui::kCentre, {0, 0}, {900, 960});
     box.Object().AddComponent<WindowFit>();
     ui::Picture(box, "window");
-    auto& title = ui::Rect(box.Object(), "Title", ui::kTop, {0, -175}, {680, 110});
-    texts->push_back(
-        {&title.Object().AddComponent<engine::Text>("Boss defeated!"), "boss_defeated_title"});
-    texts->back().first->fontSize(70);
-    texts->back().first->color(kTitle);
-    ui::OneLine(*texts->back().first, 70);
-    auto& body = ui::Rect(box.Object(), "Text", ui::kCentre, {0, -20}, {720, 220});
-    texts->push_back(
-        {&body.Object().AddComponent<engine::Text>("The world is cleared!"), "boss_defeated_text"});
-    texts->back().first->fontSize(46);
-    texts->back().first->color(kInk);
-    windowObject.AddComponent<BossDefeatedWindow>();
+    // The title, what the world paid, then what the player keeps. The window fills in its own
+    // texts: they name the world and the cycle.
+    auto& windowTexts = windowObject.AddComponent<BossDefeatedWindow>();
+    auto& title = ui::Rect(box.Object(), "Title", ui::kTop, {0, -170}, {680, 110});
+    windowTexts.title = &title.Object().AddComponent<engine::Text>("Boss defeated!");
+    windowTexts.title->color(kTitle);
+    ui::OneLine(*windowTexts.title, 70);
+    auto& caption = ui::Rect(box.Object(), "RewardCaption", ui::kTop, {0, -345}, {720, 60});
+    windowTexts.rewardCaption = &caption.Object().AddComponent<engine::Text>("");
+    windowTexts.rewardCaption->color(kInk);
+    ui::OneLine(*windowTexts.rewardCaption, 40);
+    auto& rewardBox = ui::Rect(box.Object(), "RewardBox", ui::kTop, {0, -445}, {420, 110});
+    ui::Picture(rewardBox, "panel_dark");
+    ui::Picture(ui::Rect(rewardBox.Object(), "Coin", {0, 0.5f}, {65, 0}, {80, 80}), "coin");
+    windowTexts.rewardText = &ui::Label(
+        ui::Rect(rewardBox.Object(), "Reward", ui::kCentre, {40, 0}, {300, 100}).Object(),
+        "RewardText", "+0", 64, kGold);
+    auto& body = ui::Rect(box.Object(), "Text", ui::kTop, {0, -595}, {630, 170});
+    windowTexts.body = &body.Object().AddComponent<engine::Text>("");
+    windowTexts.body->fontSize(38);
+    windowTexts.body->color(kInk);
 
     auto& stages = engine.CreateObject("Stages", &root);
     auto& world = engine.CreateObject("StageSpawner", &root).AddComponent<StageSpawner>();
@@ -470,10 +485,9 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     nextButton.stageSpawner = &world;
     nextButton.barracks = barracks;
     auto& nextLabel = ui::Rect(next.Object(), "Label", ui::kCentre, {0, 4}, {540, 120});
-    texts->push_back({&nextLabel.Object().AddComponent<engine::Text>("Next world"), "next_world"});
-    texts->back().first->fontSize(48);
-    texts->back().first->color(kDark);
-    ui::OneLine(*texts->back().first, 48);
+    windowTexts.buttonLabel = &nextLabel.Object().AddComponent<engine::Text>("Next world");
+    windowTexts.buttonLabel->color(kDark);
+    ui::OneLine(*windowTexts.buttonLabel, 48);
     windowObject.SetActive(false);
 
     if (settings.data) {
@@ -518,8 +532,11 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     AddLanguageAndSound(engine, GameParts{root, canvasObject, texts}, settings);
 
     // Created last, so the contexts it sets up exist when it does.
+    auto& resume = contextsObject.AddComponent<EndedWorldResume>();
+    resume.barracks = barracks;
+    if (settings.data) resume.economy = &settings.data->economy;
     auto& start = contextsObject.AddComponent<ParametersContext>();
-    start.contexts = {&parameters, &upgrades, &money, &waves};
+    start.contexts = {&resume, &parameters, &upgrades, &money, &waves};
     if (settings.data) start.contexts.push_back(&world);
     start.contexts.push_back(&offline);
     start.upgradesManager = &manager;

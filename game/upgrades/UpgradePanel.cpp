@@ -15,6 +15,7 @@
 #include "game/economy/WaveManager.h"
 #include "game/keys/Key_Upgrade.h"
 #include "game/settings/GameSounds.h"
+#include "game/ui/LocalText.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/upgrades/UpgradesContext.h"
 #include "vorn/localization/Localization.h"
@@ -63,11 +64,7 @@ std::string UpgradeEffect::Level(std::string pattern, const Parameter& p) {
 
 std::string UpgradeEffect::Fill(std::string pattern, const std::string& name,
                                 const std::string& value) {
-    const std::string token = "{" + name + "}";
-    for (size_t at = pattern.find(token); at != std::string::npos;
-         at = pattern.find(token, at + value.size()))
-        pattern.replace(at, token.size(), value);
-    return pattern;
+    return FillIn(std::move(pattern), {{name.c_str(), value}});
 }
 
 namespace {

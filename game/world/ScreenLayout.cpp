@@ -76,7 +76,7 @@ void ScreenLayout::Apply() {
         const engine::Vec2 size = stageBar->sizeDelta();
         // In the top bar, right of the money (and clear of the buttons at the screen's top
         // right); wide, the bar is the base column's, so the field keeps its whole height.
-        const float x = f.topBar.x + 690;
+        const float x = f.topBar.x + 625;
         const float y = f.topBar.y + kTopBar / 2;
         Place(stageBar, {x - size.x / 2, y - size.y / 2, size.x, size.y});
     }

@@ -15,29 +15,35 @@ class Text;
 
 namespace game {
 
-// The world and stage the battle is at: "World 1 · Stage 3/10" and one marker a stage, the
-// cleared ones filled, the current one large, the last (the boss) a skull.
+// Where the battle is: "World 1 · Stage 3/10" in the first cycle, "Cycle 2 · World 1 · 3/10"
+// after it, and one marker a stage, the cleared ones filled, the current one large, the last
+// (the boss) a skull. An ended world reads "World 1 cleared!" (the third, "Cycle 1 complete!")
+// with every marker filled until the player moves on.
 class StageBar : public engine::Component {
 public:
     engine::Text* label = nullptr;
     std::vector<engine::Image*> pips;  // one a stage, left to right
 
-    // The label's text for a world index and stage index (both from 0) of `stages`, in the
-    // current language.
-    static std::string Caption(int32_t world, int32_t stage, int32_t stages);
-    // Shows the saved world and stage now, if they changed since last shown.
+    // What the bar shows, all indexes from 0.
+    struct Place {
+        int32_t cycle = 0, world = 0, stage = 0, stages = 10;
+        bool ended = false;
+        bool operator==(const Place&) const = default;
+    };
+    // The label's text in the current language.
+    static std::string Caption(const Place& place);
+    // Shows the saved place now, if it changed since last shown.
     void Refresh();
 
 protected:
     void OnFrame() override { Refresh(); }
 
 private:
+    using IntItem = Vorn::SaveStore::KeptItem<Vorn::SaveStore::ItemInt>;
     // Asked for every frame.
-    Vorn::SaveStore::KeptItem<Vorn::SaveStore::ItemInt> world_{Vorn::SaveStore::Int,
-                                                               Vorn::Key_Save::stage};
-    Vorn::SaveStore::KeptItem<Vorn::SaveStore::ItemInt> stage_{Vorn::SaveStore::Int,
-                                                               Vorn::Key_Save::currentStageIndex};
-    int32_t shownWorld_ = -1, shownStage_ = -1;
+    IntItem world_{Vorn::SaveStore::Int, Vorn::Key_Save::stage};
+    IntItem stage_{Vorn::SaveStore::Int, Vorn::Key_Save::currentStageIndex};
+    Place shown_{-1, -1, -1, -1, false};
     int shownLanguage_ = -1;
 };
 

@@ -1,5 +1,7 @@
 #include "game/world/StageSpawner.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -12,8 +14,10 @@
 #include "game/economy/WaveManager.h"
 #include "game/keys/Key_GameSave.h"
 #include "game/settings/GameSounds.h"
+#include "game/ui/LocalText.h"
 #include "game/world/PortalController.h"
 #include "game/world/Stage.h"
+#include "vorn/localization/Localization.h"
 #include "vorn/saves/Key_Save.h"
 #include "vorn/saves/Saves.h"
 #include "vorn/sound/Sound.h"
@@ -36,7 +40,13 @@ const T* At(const std::vector<T>& list, int32_t i) {
 
 void StageSpawner::Initialize() {
     instance = this;
-    Generate();
+    // A save left at an ended world is moved on before the scene reads it (EndedWorldResume);
+    // without that context in the scene, the world moves on here.
+    if (SavedWorldCleared()) {
+        NextWorld(waveManager ? waveManager->barracks : std::vector<Barrack*>{});
+    } else {
+        Generate();
+    }
     EnemyUnit::onEnemyDeath.Add(this, &StageSpawner::CheckEnemies);
 }
 
@@ -113,6 +123,15 @@ void StageSpawner::PlaceGate() {
     if (gate) gate->Position(firstStageGate_->gate + engine::Vec2{shift, 0});
 }
 
+bool StageSpawner::SavedWorldCleared() {
+    return Saves::Int.Contains(Key_GameSave::worldCleared) &&
+           Saves::Int[Key_GameSave::worldCleared].Value() != 0;
+}
+
+int32_t StageSpawner::WorldReward(const EconomySO* economy) {
+    return economy ? economy->WorldReward(SavedCycle()) : 0;
+}
+
 int32_t StageSpawner::SavedCycle() {
     if (!Saves::Int.Contains(Key_GameSave::cycle)) return 0;
     const int32_t cycle = Saves::Int[Key_GameSave::cycle].Value();
@@ -138,38 +157,111 @@ void StageSpawner::CheckEnemies() {
 }
 
 void StageSpawner::EndStage() {
-    if (bossDefeatedWindow) bossDefeatedWindow->SetActive(true);
+    // Once: the field is empty and the window shows until the player moves on.
+    if (SavedWorldCleared()) return;
     Vorn::Sound::PlaySFX(GameSounds::world_end);
     if (waveManager) waveManager->canSpawn = false;
     if (auto* registry = BattleManager::Instance()) registry->DestroyAll();
     onEndStage.Invoke();
-    if (MoneyController::instance) MoneyController::instance->AddMoney(kWorldBonus);
+    if (Saves::Int.Contains(Key_GameSave::worldCleared))
+        Saves::Int[Key_GameSave::worldCleared].Value(1);
+    if (portalController) {
+        portalController->canClick = true;
+        if (portalController->waveManager) portalController->waveManager->isTutorial = true;
+        portalController->ClosePortal();
+    }
+    if (bossDefeatedWindow) {
+        bossDefeatedWindow->SetActive(true);
+        if (auto* window = bossDefeatedWindow->GetComponent<BossDefeatedWindow>())
+            window->Show({Saves::Int[Key_Save::stage].Value(), SavedCycle(), WorldReward(economy)});
+    }
+}
+
+void StageSpawner::SaveNextWorld(int32_t reward, const std::vector<std::string>& barrackKeys) {
+    if (Saves::Int.Contains(Key_GameSave::worldCleared))
+        Saves::Int[Key_GameSave::worldCleared].Value(0);
+    auto& money = Saves::Int[Key_Save::money];
+    money.Value(
+        int32_t(std::min<int64_t>(int64_t(money.Value()) + std::max(reward, 0), INT32_MAX)));
     Saves::Int[Key_Save::currentStageIndex].Value(0);
     int32_t next = Saves::Int[Key_Save::stage].Value() + 1;
     if (next != 0 && next % kWorlds == 0) next = 0;
     Saves::Int[Key_Save::stage].Value(next);
     if (next == 0 && Saves::Int.Contains(Key_GameSave::cycle) && SavedCycle() < INT32_MAX)
         Saves::Int[Key_GameSave::cycle].Value(SavedCycle() + 1);
-    if (portalController) {
-        portalController->canClick = true;
-        if (portalController->waveManager) portalController->waveManager->isTutorial = true;
-        portalController->ClosePortal();
-    }
+    // A barrack's count is its parameter's saved level: the next orc costs the first price.
+    for (const std::string& key : barrackKeys)
+        if (Saves::Int.Contains(key)) Saves::Int[key].Value(0);
 }
 
-void BossDefeatedWindow::Appear() {
-    Object().SetActive(true);
-}
-
-void NextWorldButton::OnClick() {
-    if (stageSpawner) stageSpawner->Generate();
-    if (window) window->SetActive(false);
+void StageSpawner::NextWorld(const std::vector<Barrack*>& barracks) {
+    std::vector<std::string> keys;
+    for (const Barrack* barrack : barracks)
+        if (barrack) keys.push_back(barrack->key);
+    SaveNextWorld(WorldReward(economy), keys);
+    // What the scene shows follows the save: the reward counts up on the money, the barracks
+    // hold no orcs at their first price.
+    if (MoneyController::instance) MoneyController::instance->Refresh();
     for (Barrack* barrack : barracks) {
         if (!barrack) continue;
         barrack->spawned = 0;
         barrack->ResetSpawn();
         barrack->UpdateText();
     }
+    Generate();
+}
+
+void EndedWorldResume::Initialize() {
+    if (!StageSpawner::SavedWorldCleared()) return;
+    std::vector<std::string> keys;
+    for (const Barrack* barrack : barracks)
+        if (barrack) keys.push_back(barrack->key);
+    engine::Log::Info("StageSpawner: the game was left at an ended world; playing the next.");
+    StageSpawner::SaveNextWorld(StageSpawner::WorldReward(economy), keys);
+}
+
+void BossDefeatedWindow::Appear() {
+    Object().SetActive(true);
+}
+
+void BossDefeatedWindow::OnCreated() {
+    Vorn::Localization::onChangeLanguage.Add(this, &BossDefeatedWindow::Refresh);
+}
+
+void BossDefeatedWindow::OnDestroyed() {
+    Vorn::Localization::onChangeLanguage.Remove(this, &BossDefeatedWindow::Refresh);
+}
+
+void BossDefeatedWindow::Show(const Shown& shown) {
+    shown_ = shown;
+    Refresh();
+}
+
+void BossDefeatedWindow::Refresh() {
+    const bool cycle = shown_.CycleEnds();
+    auto fill = [this](engine::Text* label, const char* key, const char* fallback) {
+        if (!label) return;
+        label->text(FillIn(LocalText(key, fallback), {{"world", std::to_string(shown_.world + 1)},
+                                                      {"cycle", std::to_string(shown_.cycle + 1)},
+                                                      {"next", std::to_string(shown_.cycle + 2)}}));
+    };
+    fill(title, cycle ? "cycle_complete_title" : "boss_defeated_title",
+         cycle ? "Cycle {cycle} complete!" : "Boss defeated!");
+    fill(rewardCaption, cycle ? "cycle_complete_reward" : "boss_defeated_reward",
+         cycle ? "Reward for cycle {cycle}" : "Reward for world {world}");
+    if (rewardText) rewardText->text("+" + MoneyController::FormatMoney(shown_.reward));
+    fill(body, cycle ? "cycle_complete_text" : "boss_defeated_text",
+         cycle ? "Cycle {next} begins: the enemies grow stronger. Your horde goes home; your "
+                 "upgrades and gold stay."
+               : "Your horde goes home: the next world starts with empty barracks. Your "
+                 "upgrades and gold stay.");
+    fill(buttonLabel, cycle ? "next_cycle" : "next_world",
+         cycle ? "Start cycle {next}" : "Next world");
+}
+
+void NextWorldButton::OnClick() {
+    if (window) window->SetActive(false);
+    if (stageSpawner) stageSpawner->NextWorld(barracks);
 }
 
 }  // namespace game

@@ -58,7 +58,8 @@ TEST_F(HeadlessGameTest, FirstRunSavesTheDefaultsAndASecondRunKeepsThem) {
     ASSERT_EQ(lines.size(), 4u) << save.out;
     EXPECT_EQ(lines[0].rfind("test: 0 | money: 500 | ", 0), 0u) << lines[0];
     // The framework's keys, then the game's own after them.
-    const std::string tail = "stage: 0 | currentStageIndex: 0 | cycle: 0 | offlinePending: 0 | ";
+    const std::string tail =
+        "stage: 0 | currentStageIndex: 0 | cycle: 0 | offlinePending: 0 | worldCleared: 0 | ";
     EXPECT_EQ(lines[0].substr(lines[0].size() - tail.size()), tail);
     EXPECT_TRUE(std::regex_match(lines[2], kLtLine)) << lines[2];
     EXPECT_EQ(lines[3], "ads: True | ");
@@ -136,8 +137,39 @@ TEST_F(HeadlessGameTest, OpeningTheBossWindowEndsTheWorldAsTheGameDoes) {
     EXPECT_EQ((run.out + run.err).find("Price ="), std::string::npos)
         << "the price test logs only in a development build";
     auto save = Game({"--print-save", "--data-dir", Data()});
-    EXPECT_NE(save.out.find("stage: 1 | "), std::string::npos) << save.out;
-    EXPECT_NE(save.out.find("money: 1000 | "), std::string::npos) << "the bonus: " << save.out;
+    EXPECT_NE(save.out.find("stage: 0 | currentStageIndex: 0 | "), std::string::npos)
+        << "the window still belongs to the world cleared: " << save.out;
+    EXPECT_NE(save.out.find("worldCleared: 1 | "), std::string::npos) << save.out;
+    EXPECT_NE(save.out.find("money: 500 | "), std::string::npos) << "no reward yet: " << save.out;
+}
+
+// Quitting while the boss-defeated window showed began the next world with the old army at
+// its prices. The next start now gives what the window's "Next world" gives: the reward paid,
+// the next world's first stage, empty barracks at their first prices, upgrades kept.
+TEST_F(HeadlessGameTest, AGameQuitWhileTheWorldsWindowShowsStartsAsNextWorldWouldHaveLeftIt) {
+    auto first = Game({"--headless", "--autoplay", "--seed", "3", "--seconds", "150", "--open",
+                       "boss:140", "--data-dir", Data()});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const auto ended = Lines(Game({"--print-save", "--data-dir", Data()}).out);
+    ASSERT_EQ(ended.size(), 4u);
+    auto savedInt = [](const std::string& line, const std::string& key) {
+        std::smatch v;
+        EXPECT_TRUE(std::regex_search(line, v, std::regex("(^| )" + key + ": (-?\\d+) \\|")))
+            << key << " in " << line;
+        return v.size() > 2 ? std::stoi(v[2]) : -1;
+    };
+    ASSERT_GT(savedInt(ended[0], "orc_warrior"), 0) << "the bot hired warriors: " << ended[0];
+    auto again = Game({"--headless", "--frames", "2", "--data-dir", Data()});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    const auto next = Lines(Game({"--print-save", "--data-dir", Data()}).out);
+    ASSERT_EQ(next.size(), 4u);
+    for (const char* key :
+         {"orc_warrior", "orc_archer", "orc_brute", "currentStageIndex", "worldCleared", "cycle"})
+        EXPECT_EQ(savedInt(next[0], key), 0) << key << " in " << next[0];
+    EXPECT_EQ(savedInt(next[0], "stage"), 1);
+    EXPECT_EQ(savedInt(next[0], "money"), savedInt(ended[0], "money") + 500);
+    for (const char* key : {"damage", "hp", "speed", "spawnRate", "lootAdded"})
+        EXPECT_EQ(savedInt(next[0], key), savedInt(ended[0], key)) << key << " stays";
 }
 
 TEST_F(HeadlessGameTest, SaveThatDoesNotLoadIsKeptAndTheGameRunsOnDefaults) {

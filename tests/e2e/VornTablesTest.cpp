@@ -56,7 +56,8 @@ std::vector<Sheet> ValidSheets() {
         {"Economy", "Doc-A_1", "1093527461",
          "key,values\noffline_income_share,0.5\noffline_cap_hours,3\noffline_min_seconds,60\n"
          "income_window_seconds,300\ncycle_enemy_hp,1,2\ncycle_enemy_dmg,1\ncycle_loot,1,1.5\n"
-         "world_enemy_hp,2,1,1\nworld_enemy_dmg,1\nworld_loot,1\nboss_hp_share,0.5"},
+         "world_enemy_hp,2,1,1\nworld_enemy_dmg,1\nworld_loot,1\nboss_hp_share,0.5\nworld_reward,"
+         "500"},
     };
 }
 

@@ -150,6 +150,9 @@ WORLD_ENEMY_DMG = [2, 1, 0.8]
 WORLD_LOOT = [1, 1, 1]
 # A boss takes this share of the hit points a factor adds: one boss against the whole horde.
 BOSS_HP_SHARE = 0.4
+# What a cleared world pays, by completed cycles (the last holds after): about one upgrade
+# level of that cycle (cycle 5's cost 5.7K to 10.9K), some 3 to 8% of a cycle's loot.
+WORLD_REWARD = [500, 1000, 2000, 3500, 5000, 6500, 8000, 9500, 11000, 12500, 14000]
 # From the second cycle on, each stage's hit points and attack factors are the world's raised to
 # the stage's weight, by world and stage: a stage of a few goblins falls in seconds to a horde
 # with every upgrade, a boss still takes minutes, and one factor for both cannot hold either in
@@ -174,7 +177,8 @@ def economy_rows():
              ["boss_hp_share", number(BOSS_HP_SHARE)]]
     for key, values in (("cycle_enemy_hp", CYCLE_ENEMY_HP), ("cycle_enemy_dmg", CYCLE_ENEMY_DMG),
                         ("cycle_loot", CYCLE_LOOT), ("world_enemy_hp", WORLD_ENEMY_HP),
-                        ("world_enemy_dmg", WORLD_ENEMY_DMG), ("world_loot", WORLD_LOOT)):
+                        ("world_enemy_dmg", WORLD_ENEMY_DMG), ("world_loot", WORLD_LOOT),
+                        ("world_reward", WORLD_REWARD)):
         rows.append([key] + [number(v) for v in values])
     for world, weights in enumerate(STAGE_WEIGHTS, 1):
         rows.append([f"stage_weight_world{world}"] + [number(v) for v in weights])
@@ -356,7 +360,7 @@ def report():
             hps.append(hp)
             total += loot
         print(f"world {w + 1}: enemies {counts}")
-        print(f"  loot per stage {loots} total {total} (+500 bonus)")
+        print(f"  loot per stage {loots} total {total} (+{WORLD_REWARD[0]} reward)")
         print(f"  hp per stage   {hps}")
 
 
@@ -367,6 +371,15 @@ FIELD_TEXTS = [
     ("world_stage_bar", "Мир {world} · Этап {stage}/{stages}",
      "World {world} · Stage {stage}/{stages}", "Dünya {world} · Aşama {stage}/{stages}"),
     ("boss_stage_bar", "Мир {world} · Босс!", "World {world} · Boss!", "Dünya {world} · Boss!"),
+    ("cycle_stage_bar", "Цикл {cycle} · Мир {world} · {stage}/{stages}",
+     "Cycle {cycle} · World {world} · {stage}/{stages}",
+     "Döngü {cycle} · Dünya {world} · {stage}/{stages}"),
+    ("cycle_boss_stage_bar", "Цикл {cycle} · Мир {world} · Босс!",
+     "Cycle {cycle} · World {world} · Boss!", "Döngü {cycle} · Dünya {world} · Boss!"),
+    ("world_cleared_bar", "Мир {world} очищен!", "World {world} cleared!",
+     "Dünya {world} temizlendi!"),
+    ("cycle_complete_bar", "Цикл {cycle} пройден!", "Cycle {cycle} complete!",
+     "Döngü {cycle} tamamlandı!"),
     ("saves_failed", "Прогресс не сохраняется", "Progress is not being saved",
      "İlerleme kaydedilmiyor"),
 ]

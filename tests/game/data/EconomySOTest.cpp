@@ -11,7 +11,7 @@ namespace {
 const char* kRows =
     "offline_income_share,0.5\noffline_cap_hours,3\noffline_min_seconds,60\n"
     "income_window_seconds,300\nworld_enemy_hp,3,1,0.5\nworld_enemy_dmg,2\nworld_loot,1\n"
-    "boss_hp_share,0.25\n";
+    "boss_hp_share,0.25\nworld_reward,500,1200,3000\n";
 
 EconomySO Load(const std::string& csv) {
     testing_support::Tables t;
@@ -133,4 +133,26 @@ TEST(EconomySOTest, BadStageWeightsFailTheLoadNamingTheRow) {
         }
     }
     EXPECT_TRUE(Load(factors).stageWeights.empty()) << "the weights are optional";
+}
+
+TEST(EconomySOTest, TheWorldRewardGrowsByCycleAndTheLastHoldsAfter) {
+    const EconomySO so =
+        Load(std::string(kRows) + "cycle_enemy_hp,1\ncycle_enemy_dmg,1\ncycle_loot,1\n");
+    struct Case {
+        int cycle, reward;
+    };
+    for (const Case c : {Case{-1, 500}, Case{0, 500}, Case{1, 1200}, Case{2, 3000}, Case{40, 3000}})
+        EXPECT_EQ(so.WorldReward(c.cycle), c.reward) << c.cycle;
+    EXPECT_EQ(EconomySO().WorldReward(3), 0) << "no table: nothing";
+}
+
+TEST(EconomySOTest, AWorldRewardThatIsNoWholeSumFailsTheLoad) {
+    std::string rows = std::string(kRows) + "cycle_enemy_hp,1\ncycle_enemy_dmg,1\ncycle_loot,1\n";
+    rows = rows.substr(0, rows.find("world_reward")) + rows.substr(rows.find("cycle_enemy_hp"));
+    EXPECT_THROW(Load(rows), engine::KeyNotFoundError) << "the row is needed";
+    for (const char* row : {"world_reward,500,-1\n", "world_reward,500,2.5\n",
+                            "world_reward,3000000000\n", "world_reward,x\n"}) {
+        SCOPED_TRACE(row);
+        EXPECT_THROW(Load(rows + row), engine::FormatError);
+    }
 }

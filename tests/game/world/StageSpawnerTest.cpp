@@ -57,6 +57,7 @@ protected:
             world->stagesSprites = {{"a"}, {"b"}, {"c"}};
         });
         StageSpawner::onEndStage.Clear();
+        Vorn::SaveStore::ItemInt::Create("worldCleared", 0);
     }
     ~StageSpawnerTest() override { StageSpawner::onEndStage.Clear(); }
 
@@ -67,6 +68,7 @@ protected:
     int Saved(const char* key) { return Saves::Int[key].Value(); }
 
     game::LevelsSO levels;
+    game::EconomySO economy;
     StageSpawner* world = nullptr;
     engine::SceneObject* window = nullptr;
 };
@@ -107,27 +109,39 @@ TEST_F(StageSpawnerTest, ClearingAStageSavesTheNextIndexAndWakesIt) {
     EXPECT_EQ(savedWhenWoken, 0) << "the save moves only once the stage is clear";
 }
 
-TEST_F(StageSpawnerTest, ClearingTheTenthStageEndsTheWorldAndWrapsTheWorldIndex) {
+// The ended world stays the world played until the player moves on: the window shows over an
+// empty field, and the save still holds the cleared world, marked as ended.
+TEST_F(StageSpawnerTest, ClearingTheTenthStageEndsTheWorldAndHoldsItUntilThePlayerMovesOn) {
     Saves::Int["currentStageIndex"].Value(9);
+    economy.worldRewards = {500};
+    world->economy = &economy;
     world->Initialize();
+    Orc("orc_warrior", {-2, 3});
     int ends = 0, owner = 0;
-    StageSpawner::onEndStage.Add(&owner, "count", [&] {
-        ++ends;
-        EXPECT_EQ(Saved("stage"), 0) << "raised before the saved world moves";
-    });
+    StageSpawner::onEndStage.Add(&owner, "count", [&] { ++ends; });
     const int before = Balance();
     ClearCurrentStage();
     EXPECT_EQ(ends, 1);
-    EXPECT_EQ(Balance(), before + 100 + 500) << "the boss's loot and the world bonus";
-    EXPECT_EQ(Saved("stage"), 1);
-    EXPECT_EQ(Saved("currentStageIndex"), 0);
+    EXPECT_EQ(Balance(), before + 100) << "the boss's loot; the reward waits for the window";
+    EXPECT_EQ(Saved("stage"), 0);
+    EXPECT_EQ(Saved("currentStageIndex"), 9);
+    EXPECT_EQ(Saved("worldCleared"), 1);
     EXPECT_TRUE(window->ActiveSelf());
     EXPECT_TRUE(registry->GetEnemies().empty());
     EXPECT_TRUE(registry->GetAllies().empty());
-    StageSpawner::onEndStage.Clear();
+    world->EndStage();
+    EXPECT_EQ(ends, 1) << "a world ends once";
+
+    world->NextWorld({});
+    EXPECT_EQ(Balance(), before + 100 + 500);
+    EXPECT_EQ(Saved("stage"), 1);
+    EXPECT_EQ(Saved("currentStageIndex"), 0);
+    EXPECT_EQ(Saved("worldCleared"), 0);
+    EXPECT_FALSE(registry->GetEnemies().empty()) << "the next world is built";
     std::vector<int> worlds;
     for (int i = 0; i < 3; ++i) {
         world->EndStage();
+        world->NextWorld({});
         worlds.push_back(Saved("stage"));
     }
     EXPECT_EQ(worlds, (std::vector<int>{2, 0, 1}));
@@ -175,7 +189,7 @@ TEST_F(StageSpawnerTest, AResumedWorldLetsItsOrcsInAtTheStageItResumesAt) {
     while (world->currentStageIndex < 9) ClearCurrentStage();
     ClearCurrentStage();  // the boss: the world ends
     Frames(1);
-    world->Generate();
+    world->NextWorld({});
     EXPECT_FLOAT_EQ(gate.Position().x, -1.5f);
     EXPECT_EQ(spawner->X, (engine::Vec2{-2.4f, 0}));
 }
@@ -185,7 +199,7 @@ TEST_F(StageSpawnerTest, NextBuildReusesTheTenStagesWithTheNewBackground) {
     std::vector<game::Stage*> first = world->currentStages;
     world->EndStage();
     Frames(1);
-    world->Generate();
+    world->NextWorld({});
     EXPECT_EQ(world->currentStages, first);
     EXPECT_EQ(world->currentStages[3]->spriteRenderer->sprite.name, "b");
     EXPECT_EQ(world->currentStages[0]->Object().Position().x, 2.5f);
@@ -210,7 +224,6 @@ protected:
     const Unit* FirstEnemy() {
         return world->currentStages[size_t(world->currentStageIndex)]->GetEnemies()[0].Get();
     }
-    game::EconomySO economy;
 };
 
 TEST_F(CycleTest, EveryThirdWorldEndAddsACycle) {
@@ -218,6 +231,7 @@ TEST_F(CycleTest, EveryThirdWorldEndAddsACycle) {
     std::vector<int> cycles;
     for (int i = 0; i < 7; ++i) {
         world->EndStage();
+        world->NextWorld({});
         cycles.push_back(Saved("cycle"));
     }
     EXPECT_EQ(cycles, (std::vector<int>{0, 0, 1, 1, 1, 2, 2})) << "worlds 1, 2, 3, 1, ...";
@@ -302,12 +316,15 @@ TEST_F(CycleTest, ABossTakesItsShareOfTheHitPointsAndPaysItsScaledLoot) {
     Saves::Int["stage"].Value(2);
     Saves::Int["currentStageIndex"].Value(9);
     economy.bossHpShare = 0.25f;
+    economy.worldRewards = {500, 800, 1100};
     world->Initialize();
     EXPECT_FLOAT_EQ(FirstEnemy()->MaxHP, 300 * 1.25f) << "a quarter of the hit points added";
     EXPECT_FLOAT_EQ(FirstEnemy()->AttackPower, 30 * 1.5f);
     const int before = Balance();
     ClearCurrentStage();
-    EXPECT_EQ(Balance(), before + 300 + 500) << "the boss's 100 times 3, and the bonus unscaled";
+    EXPECT_EQ(Balance(), before + 300) << "the boss's 100 times 3";
+    world->NextWorld({});
+    EXPECT_EQ(Balance(), before + 300 + 800) << "the reward of the cycle the world was cleared in";
     EXPECT_EQ(Saved("cycle"), 2);
 }
 
@@ -404,11 +421,14 @@ TEST_F(StageSpawnerTest, TheStageBarFollowsTheStagesAndShowsTheNextWorldOnceOneI
     EXPECT_EQ(bar.label->text(), "World 1 · Boss!");
     ClearCurrentStage();
     Frames(1);
-    EXPECT_EQ(bar.label->text(), "World 2 · Stage 1/10") << "behind the boss-defeated window";
+    EXPECT_EQ(bar.label->text(), "World 1 cleared!") << "behind the boss-defeated window";
+    world->NextWorld({});
+    Frames(1);
+    EXPECT_EQ(bar.label->text(), "World 2 · Stage 1/10");
 }
 
 TEST(StageBarTest, CaptionCountsFromOneAndNamesTheBossStage) {
-    EXPECT_EQ(game::StageBar::Caption(0, 2, 10), "World 1 · Stage 3/10");
-    EXPECT_EQ(game::StageBar::Caption(2, 0, 10), "World 3 · Stage 1/10");
-    EXPECT_EQ(game::StageBar::Caption(1, 9, 10), "World 2 · Boss!");
+    EXPECT_EQ(game::StageBar::Caption({0, 0, 2, 10}), "World 1 · Stage 3/10");
+    EXPECT_EQ(game::StageBar::Caption({0, 2, 0, 10}), "World 3 · Stage 1/10");
+    EXPECT_EQ(game::StageBar::Caption({0, 1, 9, 10}), "World 2 · Boss!");
 }
