@@ -21,6 +21,7 @@
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/render/DrawList.h"
 #include "engine/text/GlyphAtlas.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/GameData.h"
 #include "game/scenes/GameScenes.h"
@@ -67,6 +68,7 @@ struct WebGame {
 
     void Frame() {
         engine::page::DeliverHeld();
+        engine::web::FollowPixelRatio();
         if (window) window->PumpEvents(engine);
         const auto now = Clock::now();
         // Real time, but a stall (a background tab) counts as a quarter second at most.
@@ -95,8 +97,10 @@ WebGame* theGame = nullptr;
 }  // namespace
 
 // Where the game shows a named interface object, for tests and tools that press it like a
-// player: "x y width height", the object's centre in the play area's pixels (top-left origin)
-// and the play area's size; "" when no such object is showing. Exported to the page.
+// player: "x y width height w h", the object's centre in the play area's pixels (top-left
+// origin), the play area's size and the object's own size on screen; "" when no such object
+// is showing (inactive, or on a canvas that is switched off, as a closed window's). Exported
+// to the page.
 extern "C" const char* vorn_page_locate(const char* objectName) {
     static std::string answer;
     answer.clear();
@@ -104,11 +108,14 @@ extern "C" const char* vorn_page_locate(const char* objectName) {
     const engine::SceneObject* o = theGame->engine.Find(objectName);
     const auto* rect =
         o && o->ActiveInHierarchy() ? o->GetComponent<engine::RectTransform>() : nullptr;
-    if (!rect) return answer.c_str();
+    const auto* canvas = rect ? o->GetComponentInParent<engine::Canvas>() : nullptr;
+    if (!rect || !canvas || !canvas->IsDrawn()) return answer.c_str();
     const engine::Vec2 c = engine::ScreenCenterOf(*rect);
-    char text[96];
-    std::snprintf(text, sizeof text, "%.1f %.1f %d %d", double(c.x), double(c.y),
-                  engine::Screen::width(), engine::Screen::height());
+    const engine::Rect r = rect->ScreenRect();
+    char text[128];
+    std::snprintf(text, sizeof text, "%.1f %.1f %d %d %.1f %.1f", double(c.x), double(c.y),
+                  engine::Screen::width(), engine::Screen::height(), double(r.width),
+                  double(r.height));
     answer = text;
     return answer.c_str();
 }

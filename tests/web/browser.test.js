@@ -4,7 +4,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const {startSession, saveInts, regionDiff, colourCount, darkPatch} = require('./lib.js');
+const {startSession, saveInts, waitForSave, regionDiff, colourCount, darkPatch} = require('./lib.js');
 
 const SITE = process.env.SITE_DIR;
 if (!SITE) throw new Error('SITE_DIR names the built site (tests/web/run.sh sets it)');
@@ -23,25 +23,6 @@ test.before(async () => {
 test.after(async () => {
     if (session) await session.stop();
 });
-
-async function lastSave(game) {
-    const saves = await game.sentSaves();
-    return saveInts(saves.at(-1));
-}
-
-// Waits until the game hands the page a save whose integers satisfy `check`.
-async function waitForSave(game, check, timeout = 8000) {
-    const deadline = Date.now() + timeout;
-    for (;;) {
-        const ints = await lastSave(game);
-        if (check(ints)) return ints;
-        if (Date.now() > deadline)
-            throw new Error('no such save; the last one: ' + JSON.stringify(ints));
-        await game.page.waitForFunction((n) => window.__requests.filter((r) => r.name === 'SendSaves').length > n,
-            {timeout: Math.max(1, deadline - Date.now()), polling: 25},
-            (await game.requests('SendSaves')).length).catch(() => {});
-    }
-}
 
 function lastGameplayCall(game) {
     return game.eval(() => window.__standin.calls.log.filter((c) => c.what.startsWith('GameplayAPI.')).at(-1).what);
@@ -331,14 +312,7 @@ test('from portrait to landscape the canvas fills the page, sharp and undistorte
         ['landscape', {width: 1000, height: 500, deviceScaleFactor: 2}],  // 2:1
         ['landscape-dpr1', {width: 1280, height: 720, deviceScaleFactor: 1}],
     ];
-    const resize = async (viewport) => {
-        await game.page.setViewport(viewport);
-        await game.waitFor((w, h, d) => {
-            const c = document.getElementById('canvas');
-            return c.clientWidth === w && c.clientHeight === h && c.width === w * d && c.height === h * d;
-        }, 5000, viewport.width, viewport.height, viewport.deviceScaleFactor);
-        await game.frames(5);
-    };
+    const resize = (viewport) => game.resize(viewport);
     for (const [name, viewport] of shapes) {
         await resize(viewport);
         assert.equal(await game.eval(() => document.scrollingElement.scrollHeight <= innerHeight &&

@@ -150,6 +150,17 @@ class Game {
         }), count);
     }
 
+    // A new viewport; waits until the canvas and its drawing buffer follow and the game has
+    // drawn a few frames at the new size.
+    async resize(viewport) {
+        await this.page.setViewport(viewport);
+        await this.waitFor((w, h, d) => {
+            const c = document.getElementById('canvas');
+            return c.clientWidth === w && c.clientHeight === h && c.width === w * d && c.height === h * d;
+        }, 5000, viewport.width, viewport.height, viewport.deviceScaleFactor);
+        await this.frames(5);
+    }
+
     async layout() {
         return this.eval(() => {
             const c = document.getElementById('canvas');
@@ -164,12 +175,13 @@ class Game {
         return this.eval((n) => {
             const answer = Module.ccall('vorn_page_locate', 'string', ['string'], [n]);
             if (!answer) return null;
-            const [x, y, pw, ph] = answer.split(' ').map(Number);
+            const [x, y, pw, ph, w, h] = answer.split(' ').map(Number);
             const c = document.getElementById('canvas');
             const r = c.getBoundingClientRect();
             // The play area sits in the middle of the canvas's drawing buffer.
             const kx = r.width / c.width, ky = r.height / c.height;
             return {x: r.left + ((c.width - pw) / 2 + x) * kx, y: r.top + ((c.height - ph) / 2 + y) * ky,
+                    width: w * kx, height: h * ky,
                     playWidth: pw * kx, playHeight: ph * ky,
                     playLeft: r.left + (c.width - pw) / 2 * kx, playTop: r.top + (c.height - ph) / 2 * ky};
         }, name);
@@ -204,6 +216,21 @@ class Game {
 
     async click(point) {
         await this.page.mouse.click(point.x, point.y);
+    }
+
+    // A finger's tap, as a phone's touch screen sends it (the page must be opened with a
+    // touch viewport: phone()).
+    async tap(point) {
+        if (!this.cdp) this.cdp = await this.page.createCDPSession();
+        await this.cdp.send('Input.dispatchTouchEvent',
+                            {type: 'touchStart', touchPoints: [{x: point.x, y: point.y, id: 1}]});
+        await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    }
+
+    async tapOn(name) {
+        const at = await this.locate(name);
+        if (!at) throw new Error(`${name} is not showing`);
+        await this.tap(at);
     }
 
     // The game's requests (name and arguments) and the messages delivered to it so far.
@@ -241,6 +268,25 @@ function saveInts(text) {
         if (m) out[m[1]] = Number(m[2]);
     }
     return out;
+}
+
+async function lastSave(game) {
+    const saves = await game.sentSaves();
+    return saveInts(saves.at(-1));
+}
+
+// Waits until the game hands the page a save whose integers satisfy `check`.
+async function waitForSave(game, check, timeout = 8000) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+        const ints = await lastSave(game);
+        if (check(ints)) return ints;
+        if (Date.now() > deadline)
+            throw new Error('no such save; the last one: ' + JSON.stringify(ints));
+        await game.page.waitForFunction((n) => window.__requests.filter((r) => r.name === 'SendSaves').length > n,
+            {timeout: Math.max(1, deadline - Date.now()), polling: 25},
+            (await game.requests('SendSaves')).length).catch(() => {});
+    }
 }
 
 // A minimal PNG reader for Chromium's screenshots (8-bit RGB or RGBA, not interlaced).
@@ -358,4 +404,9 @@ async function startSession(siteDir) {
     return session;
 }
 
-module.exports = {startSession, saveInts, decodePng, regionDiff, colourCount, darkPatch};
+// A phone's viewport in CSS pixels: a touch screen at the given pixel ratio.
+function phone(width, height, deviceScaleFactor = 3) {
+    return {width, height, deviceScaleFactor, isMobile: true, hasTouch: true};
+}
+
+module.exports = {startSession, phone, saveInts, lastSave, waitForSave, decodePng, regionDiff, colourCount, darkPatch};

@@ -33,6 +33,14 @@ bool HasDisplay() {
     return false;
 }
 
+SDL_Rect PlayAreaOf(int w, int h) {
+    const float most = SdlWindow::kMaxAspect;
+    int pw = w, ph = h;
+    if (float(pw) > most * float(ph)) pw = int(most * float(ph));
+    if (float(ph) > most * float(pw)) ph = int(most * float(pw));
+    return {(w - pw) / 2, (h - ph) / 2, pw, ph};
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
@@ -99,25 +107,24 @@ void SdlWindow::UpdatePlayArea() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(n.renderer, &w, &h);
     if (w <= 0 || h <= 0) return;  // minimised: keep the last size
-    int pw = w, ph = h;
-    if (pw > 2 * ph) pw = 2 * ph;
-    if (ph * 9 > pw * 21) ph = pw * 21 / 9;
-    n.playArea = {(w - pw) / 2, (h - ph) / 2, pw, ph};
-    Screen::SetSize(pw, ph);
+    n.playArea = PlayAreaOf(w, h);
+    Screen::SetSize(n.playArea.w, n.playArea.h);
+}
+
+Vec2 SdlWindow::WindowToPlay(Vec2 window) const {
+    const Native& n = *native_;
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(n.window, &ww, &wh);
+    SDL_GetRendererOutputSize(n.renderer, &ow, &oh);
+    // The output may be larger than the window (HiDPI, a phone's pixel ratio).
+    const float sx = ww > 0 ? float(ow) / float(ww) : 1, sy = wh > 0 ? float(oh) / float(wh) : 1;
+    return {window.x * sx - float(n.playArea.x), window.y * sy - float(n.playArea.y)};
 }
 
 bool SdlWindow::PumpEvents(Engine& engine) {
     Native& n = *native_;
     PointerInput& pointer = PointerInput::Of(engine);
-    // Window points to play-area pixels (the output may be larger than the window on HiDPI).
-    auto toPlay = [&](float x, float y) {
-        int ww = 1, wh = 1, ow = 1, oh = 1;
-        SDL_GetWindowSize(n.window, &ww, &wh);
-        SDL_GetRendererOutputSize(n.renderer, &ow, &oh);
-        const float sx = ww > 0 ? float(ow) / float(ww) : 1,
-                    sy = wh > 0 ? float(oh) / float(wh) : 1;
-        return Vec2{x * sx - float(n.playArea.x), y * sy - float(n.playArea.y)};
-    };
+    auto toPlay = [&](float x, float y) { return WindowToPlay({x, y}); };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -182,6 +189,8 @@ bool SdlWindow::PumpEvents(Engine& engine) {
                 } else if (!n.fingerDown || e.tfinger.fingerId != n.finger) {
                     break;
                 }
+                // Fingers come as shares of the window (the viewport is the whole output
+                // between frames, see Draw), then take the mouse's way.
                 int ww = 1, wh = 1;
                 SDL_GetWindowSize(n.window, &ww, &wh);
                 const Vec2 at = toPlay(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
@@ -209,6 +218,9 @@ void SdlWindow::Draw(const DrawList& list, const GlyphAtlas* atlas) {
     SDL_RenderClear(n.renderer);  // the bars beside the play area
     SDL_RenderSetViewport(n.renderer, &n.playArea);
     backend_->Draw(list, atlas);
+    // SDL measures finger positions against the viewport of the moment they arrive; left at
+    // the play area, a touch beside the bars would land scaled and shifted.
+    SDL_RenderSetViewport(n.renderer, nullptr);
 }
 
 void SdlWindow::Present() {
@@ -216,7 +228,10 @@ void SdlWindow::Present() {
 }
 
 bool SdlWindow::WritePng(const std::filesystem::path& file) const {
-    return backend_->WritePng(file);
+    SDL_RenderSetViewport(native_->renderer, &native_->playArea);
+    const bool written = backend_->WritePng(file);
+    SDL_RenderSetViewport(native_->renderer, nullptr);
+    return written;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {
@@ -24,11 +25,14 @@ struct WindowSettings {
 };
 
 // The game's desktop window: SDL video and events, and an SDL renderer drawing the play area.
-// The play area is the window's drawable area narrowed (letterboxed) to at most 2:1 in
-// landscape and 9:21 in portrait (a tall phone); its size is the Screen size and pointer
-// positions are measured in it.
+// The play area is the window's drawable area, narrowed (letterboxed) only beyond kMaxAspect
+// either way, so a phone's screen is filled in both orientations; its size is the Screen size
+// and pointer positions, of the mouse and of a finger alike, are measured in it.
 class SdlWindow {
 public:
+    // Longest side over shortest side the play area takes (a 21:9 phone is 2.33).
+    static constexpr float kMaxAspect = 2.5f;
+
     // Null when no window can be opened here: no display to show it on (neither DISPLAY nor
     // WAYLAND_DISPLAY, and no SDL_VIDEODRIVER chosen), or SDL failing to start or to make one.
     static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings = {});
@@ -50,6 +54,9 @@ public:
     void Present();
     // What the last Draw put in the play area.
     bool WritePng(const std::filesystem::path& file) const;
+    // A point of the window (the unit of its size, not of its pixels) in the play area's
+    // pixels: the one transform every pointer takes.
+    Vec2 WindowToPlay(Vec2 window) const;
 
 private:
     SdlWindow() = default;

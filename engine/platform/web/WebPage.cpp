@@ -30,6 +30,15 @@ EM_JS(int, ph_page_has_portal, (), {
                ? 1 : 0;
 });
 
+EM_JS(void, ph_follow_pixel_ratio, (), {
+    if (typeof window === 'undefined') return;
+    var ratio = window.devicePixelRatio || 1;
+    if (Module.vornPixelRatio === ratio) return;
+    var first = Module.vornPixelRatio === undefined;
+    Module.vornPixelRatio = ratio;
+    if (!first) window.dispatchEvent(new Event('resize'));
+});
+
 EM_JS(int, ph_open_in_new_tab, (const char* url), {
     if (typeof window === 'undefined') return 0;
     window.open(UTF8ToString(url), '_blank', 'noopener');
@@ -80,6 +89,10 @@ void ConnectPage() {
 
 bool PageHasPortal() {
     return ph_page_has_portal() != 0;
+}
+
+void FollowPixelRatio() {
+    ph_follow_pixel_ratio();
 }
 
 }  // namespace engine::web

@@ -16,6 +16,11 @@ void ConnectPage();
 // VornPage.portal: whether the page uses a portal SDK (false when there is no VornPage).
 bool PageHasPortal();
 
+// The browser says nothing when only the device pixel ratio changes (a window moved to another
+// screen, a zoom): once a frame, a changed ratio is passed on as a resize, which SDL answers by
+// sizing the drawing buffer anew.
+void FollowPixelRatio();
+
 // Runs frame once per animation frame of the browser, for the rest of the page's life; main()
 // returns into the browser after this call.
 [[noreturn]] void RunFrameLoop(std::function<void()> frame);
