@@ -24,6 +24,7 @@
 #include "game/scenes/UiBuild.h"
 #include "game/settings/GameSounds.h"
 #include "game/stats/RunStats.h"
+#include "game/ui/OrientationLayout.h"
 #include "game/ui/WindowFit.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/upgrades/ParametersContext.h"
@@ -113,35 +114,57 @@ engine::Text& RowLine(engine::SceneObject& row, const char* name, float left, fl
     return LineLabel(rect, font, color);
 }
 
+// An upgrade row is 900 units wide upright and 1420 on a screen's side: upright its
+// description and effect take two lines each, on the side one, in type a phone can show at
+// 12 px or more.
+constexpr float kRowUpright = 284, kRowWide = 168;
+
 engine::Template UpgradeRowTemplate() {
-    return {"UpgradeRow", [](engine::SceneObject& o) {
-                auto& rect = engine::RectTransform::Of(o);
-                rect.SetSize({900, 160});
-                ui::Picture(rect, "panel_row");
-                auto& view = o.AddComponent<UpgradeView>();
-                auto& icon = ui::Rect(o, "Icon", {0, 0.5f}, {82, 0}, {116, 116});
-                view.image = &ui::Picture(icon, "coin");
-                // Text columns from x = 160 to the button.
-                view.nameText = &RowLabel(o, "Name", {330, 44}, {340, 56}, 44, kInk);
-                view.levelText = &LineLabel(ui::Rect(o, "Level", {1, 0.5f}, {-340, 44}, {140, 50}),
-                                            32, kInkSoft);
-                view.levelText->alignment(engine::Text::HorizontalAlignment::Right,
-                                          engine::Text::VerticalAlignment::Middle);
-                // From the name's left edge to the button; a wide screen's longer row gives the
-                // lines room at their full size.
-                view.descriptionText = &RowLine(o, "Description", 160, 230, -2, 44, 36, kInkSoft);
-                view.effectText = &RowLine(o, "Effect", 160, 230, -46, 44, 36, kEffect);
-                auto& buy = ui::Rect(o, "Buy", {1, 0.5f}, {-112, 0}, {196, 112});
-                auto& buyImage = ui::Picture(buy, "button_green");
-                auto& button = buy.Object().AddComponent<engine::Button>();
-                button.targetGraphic(&buyImage);
-                auto& handler = buy.Object().AddComponent<UpgradeBuyButton>();
-                handler.priceText = &ui::Label(buy.Object(), "Price", "", 42, kDark);
-                auto& look = buy.Object().AddComponent<BuyFeedback>();
-                look.image = &buyImage;
-                look.priceText = handler.priceText;
-                view.upgradeButton = &handler;
-            }};
+    return {
+        "UpgradeRow", [](engine::SceneObject& o) {
+            auto& rect = engine::RectTransform::Of(o);
+            rect.SetSize({900, kRowUpright});
+            ui::Picture(rect, "panel_row");
+            auto& view = o.AddComponent<UpgradeView>();
+            auto& icon = ui::Rect(o, "Icon", {0, 0.5f}, {82, 0}, {116, 116});
+            view.image = &ui::Picture(icon, "coin");
+            auto& shape = o.AddComponent<OrientationLayout>();
+            shape.entries.push_back({&rect, 0, kRowUpright, 0, kRowWide, true});
+            auto place = [&](engine::Text* label, float uprightY, float uprightHeight, float wideY,
+                             float wideHeight, int uprightLines) {
+                shape.entries.push_back({&engine::RectTransform::Of(label->Object()), uprightY,
+                                         uprightHeight, wideY, wideHeight, false,
+                                         label->Object().GetComponent<FitText>(), uprightLines, 1});
+            };
+            // Text columns from x = 160 to the button.
+            view.nameText = &RowLabel(o, "Name", {310, 0}, {300, 56}, 44, kInk);
+            view.levelText =
+                &LineLabel(ui::Rect(o, "Level", {1, 0.5f}, {-330, 0}, {200, 50}), 40, kInkSoft);
+            view.levelText->alignment(engine::Text::HorizontalAlignment::Right,
+                                      engine::Text::VerticalAlignment::Middle);
+            // From the name's left edge to the button.
+            view.descriptionText = &RowLine(o, "Description", 160, 230, 0, 50, 40, kInkSoft);
+            view.effectText = &RowLine(o, "Effect", 160, 230, 0, 50, 40, kEffect);
+            place(view.nameText, 110, 56, 54, 56, 1);
+            place(view.levelText, 110, 50, 54, 50, 1);
+            // From the top of their boxes, so a line that needs no second one stays close
+            // to the line above.
+            place(view.descriptionText, 30, 96, 3, 50, 2);
+            place(view.effectText, -70, 96, -48, 50, 2);
+            for (engine::Text* line : {view.descriptionText, view.effectText})
+                line->alignment(engine::Text::HorizontalAlignment::Left,
+                                engine::Text::VerticalAlignment::Top);
+            auto& buy = ui::Rect(o, "Buy", {1, 0.5f}, {-112, 0}, {196, 148});
+            auto& buyImage = ui::Picture(buy, "button_green");
+            auto& button = buy.Object().AddComponent<engine::Button>();
+            button.targetGraphic(&buyImage);
+            auto& handler = buy.Object().AddComponent<UpgradeBuyButton>();
+            handler.priceText = &ui::Label(buy.Object(), "Price", "", 42, kDark);
+            auto& look = buy.Object().AddComponent<BuyFeedback>();
+            look.image = &buyImage;
+            look.priceText = handler.priceText;
+            view.upgradeButton = &handler;
+        }};
 }
 
 // Set up as the scene is built, once the contexts are (it is created after them): the stage
@@ -322,7 +345,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
         if (settings.data) barrack.enemies = &settings.data->enemies;
 
         auto& buy = ui::Rect(lower.Object(), std::string("BuyOrc_") + setup.key, ui::kBottomLeft,
-                             {setup.x, 110}, {300, 140});
+                             {setup.x, 108}, {300, 150});
         auto& buyImage = ui::Picture(buy, "button_green");
         buy.Object().AddComponent<engine::Button>().targetGraphic(&buyImage);
         auto& handler = buy.Object().AddComponent<BuyOrc>();
@@ -392,7 +415,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     auto& panelShade = ui::Fill(panelObject, "UpgradeShade");
     ui::Picture(panelShade, "", kShade);
     panelShade.Object().AddComponent<engine::Button>();
-    auto& panelBox = ui::Rect(panelObject, "UpgradeBox", ui::kCentre, {0, 0}, {1000, 1120});
+    auto& panelBox = ui::Rect(panelObject, "UpgradeBox", ui::kCentre, {0, 0}, {1000, 1670});
     panelBox.Object().AddComponent<WindowFit>();
     auto& panelRect = ui::Fill(panelBox.Object(), "UpgradeSheet");
     auto& panelSheet = panelRect.Object();
@@ -406,21 +429,21 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     anim.rect = &panelRect;
     anim.canvas = &panelCanvas;
     panelShade.Object().AddComponent<CloseLowerWindow>().anim = &anim;
-    auto& rows = ui::Rect(panelSheet, "Rows", ui::kTop, {0, -594}, {920, 880});
-    rows.SetAnchors({0, 1}, {1, 1});
-    rows.sizeDelta({-80, 880});
+    // Under the title, down to the sheet's foot.
+    auto& rows = ui::Rect(panelSheet, "Rows", ui::kTop, {0, -55}, {920, 880});
+    rows.SetAnchors({0, 0}, {1, 1});
+    rows.sizeDelta({-80, -210});
     auto& layout = rows.Object().AddComponent<engine::VerticalLayoutGroup>();
-    layout.spacing = 14;
+    layout.spacing = 10;
     layout.childControlWidth = true;
     layout.padding = {10, 10, 0, 0};
     auto& manager = rows.Object().AddComponent<UpgradesManager>();
     manager.rowTemplate = UpgradeRowTemplate();
     manager.waveManager = &waves;
-    ui::ButtonAt(panelSheet, "CloseUpgrades", ui::kTopRight, {-70, -70}, {100, 100}, "button_close",
-                 [] {})
-        .Object()
-        .AddComponent<CloseLowerWindow>()
-        .anim = &anim;
+    auto& closeUpgrades = ui::ButtonAt(panelSheet, "CloseUpgrades", ui::kTopRight, {-75, -75},
+                                       {120, 120}, "button_close", [] {});
+    closeUpgrades.Object().AddComponent<CloseLowerWindow>().anim = &anim;
+    ui::MinHitArea(closeUpgrades.Object());
     panelCanvas.Enabled(false);
     ui::ButtonAt(lower.Object(), "UpgradesButton", ui::kBottomLeft, {960, 560}, {150, 150},
                  "button_upgrades", [] {})
@@ -515,7 +538,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     screenLayout.fieldLeft = -13;  // the wilds' ends
     screenLayout.fieldRight = 70;
     screenLayout.minHalfWidth = 2.0f;
-    screenLayout.windows = {{&panelBox, {1000, 1120}, {1500, 1120}}};
+    screenLayout.windows = {{&panelBox, {1000, 1670}, {1500, 1090}}};
     screenLayout.Apply();
 
     if (settings.autoplay) engine.CreateObject("AutoplayBot", &root).AddComponent<AutoplayBot>();

@@ -191,6 +191,7 @@ void AddSettingsPanel(engine::SceneObject& canvas) {
     auto& gearImage = ui::Picture(gear, "icon_settings");
     gear.Object().AddComponent<engine::Button>().targetGraphic(&gearImage);
     auto& open = gear.Object().AddComponent<Settings_Button>();
+    ui::MinHitArea(gear.Object());
 
     // On its own canvas above the game, which it dims; a tap on the dimmed game closes it.
     auto& panel = ui::Fill(canvas, "SettingsPanel");
@@ -216,7 +217,7 @@ void AddSettingsPanel(engine::SceneObject& canvas) {
     // Each language's column of this key holds that language's own name.
     Localized(language.Object(), "Text", "settings_language_current", 48, kDark);
 
-    auto& close = ui::Rect(box.Object(), "CloseButton", ui::kTop, {0, -650}, {400, 100});
+    auto& close = ui::Rect(box.Object(), "CloseButton", ui::kTop, {0, -640}, {400, 130});
     auto& closeImage = ui::Picture(close, "button_green");
     close.Object().AddComponent<engine::Button>().targetGraphic(&closeImage);
     close.Object().AddComponent<Settings_Button>().panel = &panel.Object();

@@ -279,12 +279,13 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
     auto closeBoard = [boardHandle] {
         if (auto* b = boardHandle.Get()) b->SetActive(false);
     };
-    ui::ButtonAt(boxRect.Object(), "CloseLeaderboardButton", ui::kTopRight, {-60, -60}, {100, 100},
-                 "button_close", closeBoard);
+    ui::MinHitArea(ui::ButtonAt(boxRect.Object(), "CloseLeaderboardButton", ui::kTopRight,
+                                {-70, -70}, {120, 120}, "button_close", closeBoard)
+                       .Object());
     if (auto* shade = board.Find("Shade"))
         shade->AddComponent<engine::Button>().onClick.Add(shade, "close", closeBoard);
     board.SetActive(false);
-    ui::ButtonAt(side, "LeaderboardButton", ui::kTopRight, {-110, -200}, {130, 130},
+    ui::ButtonAt(side, "LeaderboardButton", ui::kTopRight, {-110, -200}, {150, 150},
                  "button_leaderboard", [boardHandle] {
                      if (auto* b = boardHandle.Get()) b->SetActive(true);
                  });

@@ -2,6 +2,7 @@
 
 // Small builders for the scenes' interface: a rect placed by anchor and position, an image, a
 // label, a button. Positions and sizes are in the canvas's reference units.
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -60,14 +61,34 @@ inline engine::Text& Label(engine::SceneObject& parent, const std::string& name,
     return label;
 }
 
-// Keeps a label on one line, its font shrinking from `size` to fit its rect's width.
+// The least font size a player must read, in canvas units: 12 CSS px on a phone 360 px wide
+// upright or high on its side.
+inline constexpr int kReadableFont = 40;
+
+// Keeps a label on one line, its font shrinking from `size` to fit its rect's width, never
+// below the readable size.
 inline engine::Text& OneLine(engine::Text& label, int size) {
     label.wrap(false);
     label.fontSize(size);
     auto& fit = label.Object().AddComponent<FitText>();
     fit.text = &label;
     fit.maxFontSize = size;
+    fit.minFontSize = std::min(size, kReadableFont);
     return label;
+}
+
+// The least hit area of a control a thumb must hit on a phone, in canvas units: 44 CSS px on a
+// phone 360 px wide upright or high on its side.
+inline constexpr engine::Vec2 kThumb{150, 150};
+
+// Grows a control's hit area, not its picture, to at least `size`, centred on it: an
+// invisible child that catches the presses around a small icon.
+inline void MinHitArea(engine::SceneObject& control, engine::Vec2 size = kThumb) {
+    const engine::Vec2 own = engine::RectTransform::Of(control).Size();
+    if (own.x >= size.x && own.y >= size.y) return;
+    auto& hit = Rect(control, control.Name() + "Hit", kCentre, {0, 0},
+                     {std::max(own.x, size.x), std::max(own.y, size.y)});
+    Picture(hit, "", {0, 0, 0, 0});
 }
 
 // A button with a picture; clicks run `onClick`.

@@ -15,6 +15,12 @@ int FitText::SizeFor(const std::string& line, float width) const {
     engine::GlyphAtlas* atlas = engine::GlyphAtlas::Shared();
     if (!atlas || line.empty() || !(width > 0)) return maxFontSize;
     const auto chars = engine::StyleText(line, {1, 1, 1, 1}, text ? text->richText() : false);
+    if (lines_ > 1) {
+        for (int size = maxFontSize; size > minFontSize; --size)
+            if (engine::BreakLines(*atlas, chars, size, width, true).size() <= size_t(lines_))
+                return size;
+        return minFontSize;
+    }
     // Measured once, at the largest size: a line's width grows with its size.
     float widest = 0;
     for (const auto& l :
@@ -39,6 +45,15 @@ void FitText::Fit() {
     fitted_ = text->text();
     fittedWidth_ = width;
     text->fontSize(SizeFor(fitted_, width));
+}
+
+void FitText::Lines(int lines) {
+    if (lines < 1 || lines == lines_) return;
+    lines_ = lines;
+    if (text) text->wrap(lines_ > 1);
+    fitted_.clear();  // fitted anew
+    fittedVersion_ = 0;
+    Fit();
 }
 
 void FitText::OnFrame() {

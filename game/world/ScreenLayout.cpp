@@ -8,13 +8,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiPath.h"
+#include "game/ui/OrientationLayout.h"
 #include "game/world/ScrollCamera.h"
 
 namespace game {
 namespace {
-
-// Wider than this (width over height) the base goes to the side.
-constexpr float kLandscapeFrom = 1.15f;
 
 // Places a rect given in canvas units from the screen's bottom-left.
 void Place(engine::RectTransform* r, const engine::Rect& at) {
@@ -31,7 +29,7 @@ ScreenLayout::Frame ScreenLayout::Compute(engine::Vec2 screenPixels, float bandH
                                           float minHalfWidth) {
     Frame f;
     const float W = std::max(1.0f, screenPixels.x), H = std::max(1.0f, screenPixels.y);
-    f.landscape = W / H >= kLandscapeFrom;
+    f.landscape = IsLandscape({W, H});
     if (f.landscape) {
         f.scale =
             std::min(kColumnShare * W / kBaseWidth, H / (kTopBar + kBaseHeight + kColumnSpare));

@@ -33,9 +33,10 @@ public:
     static constexpr float kFieldMinHeight = 700;
     static constexpr float kFieldMaxAspect = 0.8f;
     // Wide: the base column's largest share of the screen's width, and the ground it keeps
-    // above the base's least height.
+    // above the base's least height (none: a phone on its side, 360 to 390 px high, shows the
+    // base at the size it has upright, where a thumb can hit its buttons).
     static constexpr float kColumnShare = 0.45f;
-    static constexpr float kColumnSpare = 250;
+    static constexpr float kColumnSpare = 0;
 
     struct Frame {
         bool landscape = false;

@@ -82,3 +82,30 @@ test('the canvas fills a phone\'s screen both ways, in device pixels, and follow
     assert.deepEqual(game.errors, []);
     await game.close();
 });
+
+test('every control a thumb must hit is at least 44 px across, and a tap beside a small icon still hits it', async () => {
+    const wide = (at) => Math.min(at.width, at.height);
+    for (const [name, viewport] of PHONES) {
+        const game = await session.open({viewport});
+        for (const target of ['SettingsButtonHit', 'LeaderboardButton', 'UpgradesButton', 'PortalButton',
+                              ...BARRACKS.map((k) => 'BuyOrc_' + k)]) {
+            const at = await game.locate(target);
+            assert.ok(at && wide(at) >= 44, `${name}: ${target} ${JSON.stringify(at)}`);
+        }
+        await game.tapOn('UpgradesButton');
+        await game.waitFor(() => Module.ccall('vorn_page_locate', 'string', ['string'], ['CloseUpgrades']) !== '', 5000);
+        await game.frames(30);
+        for (const target of ['CloseUpgradesHit', 'Buy']) {
+            const at = await game.locate(target);
+            assert.ok(at && wide(at) >= 44, `${name}: ${target} ${JSON.stringify(at)}`);
+        }
+        await game.tapOn('CloseUpgrades');
+        await game.waitFor(() => Module.ccall('vorn_page_locate', 'string', ['string'], ['UpgradeSheet']) === '', 5000);
+        // The gear's picture is smaller than its hit area: a tap near the area's corner opens it.
+        const gear = await game.locate('SettingsButtonHit');
+        await game.tap({x: gear.x - gear.width / 2 + 3, y: gear.y + gear.height / 2 - 3});
+        await game.waitFor(() => Module.ccall('vorn_page_locate', 'string', ['string'], ['SettingsBox']) !== '', 5000);
+        assert.deepEqual(game.errors, [], name);
+        await game.close();
+    }
+});
