@@ -42,6 +42,7 @@
 #include "game/world/ScrollCamera.h"
 #include "game/world/StageBar.h"
 #include "game/world/StageSpawner.h"
+#include "vorn/saves/Saves.h"
 #include "vorn/saves/UnsavedNotice.h"
 
 namespace game {
@@ -182,6 +183,17 @@ struct FirstView : engine::Component {
     }
 };
 
+// A deleted save (the developer's button) starts the game scene again on the start values:
+// the parameters' levels, the barracks and the world kept in memory would otherwise write the
+// old progress back with the next purchase.
+struct RestartWhenSavesDeleted : engine::Component {
+    void OnCreated() override {
+        Vorn::Saves::onDeleted.Add(this, "restart",
+                                   [this] { GetEngine().LoadScene(kGameSceneIndex); });
+    }
+    void OnDestroyed() override { Vorn::Saves::onDeleted.Remove(this, "restart"); }
+};
+
 }  // namespace
 
 void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
@@ -190,6 +202,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     Vorn::ButtonHandler::clickSound = GameSounds::click;
     auto& root = engine.CreateObject("Game");
     root.AddComponent<RunStats>();
+    root.AddComponent<RestartWhenSavesDeleted>();
     auto* texts = new Texts();  // owned by the holder below for the scene's life
     struct TextsHolder : engine::Component {
         std::unique_ptr<Texts> texts;
