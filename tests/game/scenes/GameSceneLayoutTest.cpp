@@ -15,6 +15,7 @@
 #include "game/scenes/GameSceneFixture.h"
 #include "game/world/ScreenLayout.h"
 #include "vorn/localization/Localization.h"
+#include "vorn/saves/Saves.h"
 
 namespace {
 
@@ -136,6 +137,39 @@ TEST_F(GameSceneLayoutTest, BaseAndBarLabelsAreReadableAndApartInEveryLanguage) 
                     labels.emplace_back(name, onScreen);
                 }
             EXPECT_GE(labels.size(), 12u) << "hint, three names, amounts and prices, money, stage";
+        }
+    }
+    Vorn::Localization::SetLanguage(Vorn::Language::EN);
+}
+
+// The stage bar's caption in every language, at its full size and clear of the bar's ends,
+// from the first world of the first cycle to a boss of the tenth cycle and an ended world.
+TEST_F(GameSceneLayoutTest, TheStageBarsCaptionFitsWithRoomInEveryLanguage) {
+    Play(false);
+    engine::GlyphAtlas* atlas = engine::GlyphAtlas::Shared();
+    if (!atlas) GTEST_SKIP() << "no font";
+    struct Place {
+        int cycle, world, stage, ended;
+    };
+    auto* label = engine.Find("StageBar")->Find("Caption")->GetComponent<engine::Text>();
+    const float bar = engine::RectTransform::Of(*engine.Find("StageBar")).rect().width;
+    for (auto language : {Vorn::Language::EN, Vorn::Language::RU, Vorn::Language::TR}) {
+        Vorn::Localization::SetLanguage(language);
+        for (const Place p : {Place{0, 0, 6, 0}, Place{0, 2, 9, 0}, Place{1, 2, 8, 0},
+                              Place{9, 2, 9, 0}, Place{9, 1, 9, 1}, Place{9, 2, 9, 1}}) {
+            Vorn::Saves::Int["cycle"].Value(p.cycle);
+            Vorn::Saves::Int["stage"].Value(p.world);
+            Vorn::Saves::Int["currentStageIndex"].Value(p.stage);
+            Vorn::Saves::Int["worldCleared"].Value(p.ended);
+            Frames(2);
+            SCOPED_TRACE(label->text());
+            float line = 0;
+            for (const auto& l :
+                 engine::BreakLines(*atlas, engine::StyleText(label->text(), {1, 1, 1, 1}, false),
+                                    label->fontSize(), 1e9f, false))
+                line = std::max(line, l.width);
+            EXPECT_EQ(label->fontSize(), 42) << "not shrunk to fit";
+            EXPECT_LE(line, bar - 2 * 18) << "room at both ends of the bar";
         }
     }
     Vorn::Localization::SetLanguage(Vorn::Language::EN);
