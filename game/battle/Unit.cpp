@@ -65,7 +65,7 @@ void Unit::Initialize(const UnitData& unitData) {
     MaxHP = unitData.hp;
     MoneyOnDeath = unitData.loot;
     AttackSpeed = 1;
-    MoveSpeed = 0.7f;
+    MoveSpeed = UnitData::kBaseMoveSpeed;
     KnockbackForce = 0;
     CurrentHP = unitData.hp;
     AttackRange = unitData.radius;

@@ -7,6 +7,9 @@ namespace game {
 
 // The statistics of one unit kind, orc or enemy.
 struct UnitData {
+    // World units a second every unit walks at before the "speed" upgrade adds to it.
+    static constexpr float kBaseMoveSpeed = 0.7f;
+
     std::string key;  // the unit's skin name and lookup key
     float hp = 0;
     float dmg = 0;

@@ -1,5 +1,7 @@
 #include "game/upgrades/UpgradePanel.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Invariant.h"
 #include "engine/core/Log.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/data/UnitData.h"
 #include "game/economy/BuyFeedback.h"
 #include "game/economy/MoneyController.h"
 #include "game/economy/WaveManager.h"
@@ -53,8 +56,16 @@ std::string UpgradeEffect::Value(const Parameter& p, float waveInterval) {
         const std::string now = Number(waveInterval, false);
         return last ? now : now + " → " + Number(waveInterval - values[level + 1], false);
     }
-    const std::string now = Number(values[level], true);
-    return last ? now : now + " → " + Number(values[level + 1], true);
+    // Speed adds to the walk every unit starts with: a share of it reads better than a
+    // number of world units a second.
+    auto text = [&p](float value) {
+        if (p.key != Key_Upgrade::speed) return Number(value, true);
+        const std::string percent =
+            Number(std::round(std::fabs(value) / UnitData::kBaseMoveSpeed * 100), false);
+        return (value < 0 ? "-" : "+") + FillIn(LocalText("percent", "{n}%"), {{"n", percent}});
+    };
+    const std::string now = text(values[level]);
+    return last ? now : now + " → " + text(values[level + 1]);
 }
 
 std::string UpgradeEffect::Level(std::string pattern, const Parameter& p) {

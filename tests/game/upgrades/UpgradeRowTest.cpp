@@ -155,6 +155,26 @@ TEST_F(UpgradeRowTest, LevelAndEffectFollowEachPurchaseUpToMax) {
     EXPECT_EQ(money->Balance(), before) << "nothing to buy at the last level";
 }
 
+// Speed adds to the walk of 0.7 a second every orc starts with: 0.08 more is 11% faster.
+TEST_F(UpgradeRowTest, SpeedShowsTheShareOfTheWalkItAdds) {
+    auto& row = Row("speed");
+    struct Case {
+        Language language;
+        const char* effect;
+    };
+    for (const Case& c :
+         {Case{Language::EN, "+0% → +11% speed"}, Case{Language::RU, "+0% → +11% к скорости"},
+          Case{Language::TR, "+%0 → +%11 hız"}}) {
+        Localization::SetLanguage(c.language);
+        EXPECT_EQ(row.effectText->text(), c.effect);
+    }
+    Buy(row, 2);
+    Localization::SetLanguage(Language::EN);
+    EXPECT_EQ(row.effectText->text(), "+29% speed") << "the last level's own share";
+    Localization::SetLanguage(Language::TR);
+    EXPECT_EQ(row.effectText->text(), "+%29 hız");
+}
+
 TEST_F(UpgradeRowTest, WaveRateShowsTheIntervalItShortens) {
     auto& row = Row("spawnRate");
     EXPECT_EQ(row.effectText->text(), "A wave every 20 → 18.5 s");
