@@ -64,16 +64,17 @@ OfflineEarnings& AddOfflineEarnings(engine::Engine& engine, GameParts parts,
     earnings.amountText = &amount;
     if (settings.data) earnings.economy = &settings.data->economy;
 
-    auto& collect = ui::ButtonAt(box.Object(), "OfflineCollect", ui::kBottom, {-180, 150},
-                                 {320, 130}, "button_green", [&earnings] { earnings.Collect(); });
+    // The one word of "Collect" takes less room than "×2 за рекламу", which keeps its size.
+    auto& collect = ui::ButtonAt(box.Object(), "OfflineCollect", ui::kBottom, {-200, 150},
+                                 {260, 130}, "button_green", [&earnings] { earnings.Collect(); });
     ui::OneLine(
-        KeyedLabel(parts, ui::Rect(collect.Object(), "Label", ui::kCentre, {0, 4}, {280, 110}),
+        KeyedLabel(parts, ui::Rect(collect.Object(), "Label", ui::kCentre, {0, 4}, {230, 110}),
                    "offline_collect", 46, kDark),
         46);
-    auto& twice = ui::ButtonAt(box.Object(), "OfflineDouble", ui::kBottom, {180, 150}, {320, 130},
+    auto& twice = ui::ButtonAt(box.Object(), "OfflineDouble", ui::kBottom, {140, 150}, {380, 130},
                                "button_green", [&earnings] { earnings.CollectDouble(); });
     ui::OneLine(
-        KeyedLabel(parts, ui::Rect(twice.Object(), "Label", ui::kCentre, {0, 4}, {280, 110}),
+        KeyedLabel(parts, ui::Rect(twice.Object(), "Label", ui::kCentre, {0, 4}, {350, 110}),
                    "offline_double", 42, kDark),
         42);
 

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/GameSceneFixture.h"
+#include "game/ui/FitText.h"
 #include "game/world/ScreenLayout.h"
 #include "vorn/localization/Localization.h"
 #include "vorn/saves/Saves.h"
@@ -170,6 +171,22 @@ TEST_F(GameSceneLayoutTest, TheStageBarsCaptionFitsWithRoomInEveryLanguage) {
                 line = std::max(line, l.width);
             EXPECT_EQ(label->fontSize(), 42) << "not shrunk to fit";
             EXPECT_LE(line, bar - 2 * 18) << "room at both ends of the bar";
+        }
+    }
+    Vorn::Localization::SetLanguage(Vorn::Language::EN);
+}
+
+// "×2 за рекламу" was shrunk below its size; the offline window's buttons keep theirs.
+TEST_F(GameSceneLayoutTest, TheOfflineWindowsButtonsKeepTheirSizeInEveryLanguage) {
+    Play(false);
+    engine.Find("OfflineEarningsWindow")->SetActive(true);
+    for (auto language : {Vorn::Language::EN, Vorn::Language::RU, Vorn::Language::TR}) {
+        Vorn::Localization::SetLanguage(language);
+        Frames(2);
+        for (const char* button : {"OfflineCollect", "OfflineDouble"}) {
+            auto* label = engine.Find(button)->Find("Label")->GetComponent<engine::Text>();
+            auto* fit = label->Object().GetComponent<game::FitText>();
+            EXPECT_EQ(label->fontSize(), fit->maxFontSize) << label->text();
         }
     }
     Vorn::Localization::SetLanguage(Vorn::Language::EN);
