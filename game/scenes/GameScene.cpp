@@ -25,6 +25,7 @@
 #include "game/settings/GameSounds.h"
 #include "game/stats/RunStats.h"
 #include "game/ui/OrientationLayout.h"
+#include "game/ui/TextShadow.h"
 #include "game/ui/WindowFit.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/upgrades/ParametersContext.h"
@@ -166,6 +167,20 @@ engine::Template UpgradeRowTemplate() {
             look.priceText = handler.priceText;
             view.upgradeButton = &handler;
         }};
+}
+
+// A label over a dark copy of itself a little below it, so it reads over whatever passes
+// behind.
+engine::Text& ShadowedLabel(engine::SceneObject& parent, const std::string& name,
+                            engine::Vec2 anchor, Vec2 at, Vec2 size) {
+    auto& shadow = ui::Rect(parent, name + "Shadow", anchor, at + Vec2{3, -3}, size);
+    auto& shadowText = shadow.Object().AddComponent<engine::Text>("");
+    shadowText.color({0.08f, 0.05f, 0.03f, 0.85f});
+    auto& label = ui::Rect(parent, name, anchor, at, size).Object().AddComponent<engine::Text>("");
+    auto& follow = label.Object().AddComponent<TextShadow>();
+    follow.label = &label;
+    follow.shadow = &shadowText;
+    return label;
 }
 
 // Set up as the scene is built, once the contexts are (it is created after them): the stage
@@ -325,15 +340,6 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     portalOpenImage.raycastTarget(false);
     portalOpen.Object().SetActive(false);
     portal.portal = &portalOpen.Object();
-    auto& portalHint =
-        ui::Rect(portalButton.Object(), "PortalHint", ui::kBottom, {0, -20}, {520, 60});
-    texts->push_back(
-        {&portalHint.Object().AddComponent<engine::Text>("Open portal"), "portal_open"});
-    ui::OneLine(*texts->back().first, 42);
-    auto& hint = portalButton.Object().AddComponent<PortalHint>();
-    hint.portal = &portal;
-    hint.waves = &waves;
-    hint.hint = &portalHint.Object();
 
     const std::vector<BarrackSetup> setups{
         {"orc_warrior",
@@ -375,14 +381,31 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
         handler.costText = &ui::Label(cost.Object(), "CostText", "", 42, kDark);
         look.priceText = handler.costText;
         barrack.button = &handler;
-        auto& name = ui::Rect(home.Object(), "Name", ui::kTop, {0, 24}, {300, 50});
-        texts->push_back({&name.Object().AddComponent<engine::Text>(setup.key), setup.key});
-        texts->back().first->fontSize(42);
         barracks.push_back(&barrack);
     }
     waves.barracks = barracks;
     // The walkers come after the barracks, so they are drawn in front of them.
     auto& walkers = ui::Rect(lower.Object(), "Walkers", ui::kBottomLeft, kWalkersOrigin, {10, 10});
+    // The labels of the base after the walkers, each over its dark copy: a crowd at the portal
+    // hides neither the barracks' names nor the portal's hint.
+    auto& labels = ui::Fill(lower.Object(), "Labels");
+    for (const auto& setup : setups) {
+        // Over its barrack's roof (the barrack is 220 high from y = 300).
+        auto& name = ShadowedLabel(labels.Object(), std::string("Name_") + setup.key,
+                                   ui::kBottomLeft, {setup.x, 434}, {300, 50});
+        texts->push_back({&name, setup.key});
+        name.fontSize(42);
+    }
+    // Under the portal (280 high from 160 below the base's top).
+    auto& hintText =
+        ShadowedLabel(labels.Object(), "PortalHint", ui::kTopLeft, {540, -320}, {520, 60});
+    texts->push_back({&hintText, "portal_open"});
+    hintText.text("Open portal");
+    ui::OneLine(hintText, 42);
+    auto& hint = portalButton.Object().AddComponent<PortalHint>();
+    hint.portal = &portal;
+    hint.waves = &waves;
+    hint.hint = &hintText.Object();
     std::vector<ScreenLayout::PathSetup> pathSetups;
     for (size_t i = 0; i < setups.size(); ++i) {
         const BarrackSetup& setup = setups[i];

@@ -117,6 +117,8 @@ TEST_F(GameSceneLayoutTest, BaseAndBarLabelsAreReadableAndApartInEveryLanguage) 
             for (const char* part : {"Lower", "TopBar", "StageBar"})
                 for (auto* text : engine.Find(part)->GetComponentsInChildren<engine::Text>()) {
                     if (!text->IsActiveAndEnabled() || text->text().empty()) continue;
+                    // A label's dark copy lies under it by design.
+                    if (text->Object().Name().ends_with("Shadow")) continue;
                     const std::string name = text->Object().Name() + " '" + text->text() + "'";
                     auto& rect = engine::RectTransform::Of(text->Object());
                     const engine::Rect onScreen = rect.ScreenRect();
@@ -190,6 +192,44 @@ TEST_F(GameSceneLayoutTest, TheOfflineWindowsButtonsKeepTheirSizeInEveryLanguage
         }
     }
     Vorn::Localization::SetLanguage(Vorn::Language::EN);
+}
+
+}  // namespace
+
+namespace {
+
+// Walkers gather at the portal over the barracks' names and the portal's hint: the labels are
+// drawn after every walker, each over its dark copy.
+TEST_F(GameSceneLayoutTest, TheBasesLabelsAreDrawnOverTheWalkers) {
+    prefs.SetString("data", "money: 500 | orc_warrior: 6 | orc_archer: 6 | orc_brute: 3 | \n\n\n");
+    Play(false);
+    Frames(8 * 60);  // the trickle sends them one by one
+    auto* canvas = engine.Find("Canvas");
+    const auto drawn = canvas->GetComponentsInChildren<engine::Graphic>();
+    auto order = [&](const engine::SceneObject* o) {
+        for (size_t i = 0; i < drawn.size(); ++i)
+            if (&drawn[i]->Object() == o) return int(i);
+        return -1;
+    };
+    int lastWalker = -1, walkers = 0;
+    for (auto* child : engine.Find("Walkers")->Children())
+        for (auto* g : child->GetComponentsInChildren<engine::Graphic>()) {
+            lastWalker = std::max(lastWalker, order(&g->Object()));
+            ++walkers;
+        }
+    ASSERT_GE(walkers, 10);
+    for (const char* label :
+         {"Name_orc_warrior", "Name_orc_archer", "Name_orc_brute", "PortalHint"}) {
+        SCOPED_TRACE(label);
+        const int at = order(engine.Find(label));
+        ASSERT_GE(at, 0);
+        EXPECT_GT(at, lastWalker);
+        const int shadow = order(engine.Find(std::string(label) + "Shadow"));
+        EXPECT_GT(shadow, lastWalker);
+        EXPECT_LT(shadow, at) << "the copy lies under the label";
+        EXPECT_EQ(engine.Find(std::string(label) + "Shadow")->GetComponent<engine::Text>()->text(),
+                  engine.Find(label)->GetComponent<engine::Text>()->text());
+    }
 }
 
 }  // namespace
