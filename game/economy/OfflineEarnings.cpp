@@ -107,7 +107,8 @@ void OfflineEarnings::Initialize() {
         // Absences add up while the window is not taken, up to one cap's worth, but what was
         // already promised is never taken back.
         const int64_t cap = Earned(*economy, rate_, economy->offlineCapSeconds);
-        const int64_t total = std::max<int64_t>(pending, std::min<int64_t>(pending + earned, cap));
+        const int64_t total =
+            std::max<int64_t>(pending, std::min<int64_t>(int64_t(pending) + earned, cap));
         if (total != pending) SavePending(pending = int32_t(total));
     }
     Show();

@@ -193,6 +193,20 @@ TEST_F(OfflineEarningsTest, AClockSetBackPaysNothingAndTimeSeenBeforeIsNotCounte
     EXPECT_NEAR(Pending(), twoMinutes, 2) << "only the two minutes after the latest time seen";
 }
 
+// The pending sum and what an absence adds are summed past the 32-bit range before the cap.
+TEST_F(OfflineEarningsTest, AnAbsenceOnTopOfTheLargestPendingSumKeepsIt) {
+    Start();
+    Play(600, 100);
+    Quit();
+    SetSaved("offlinePending: 0", "offlinePending: 2147483647");
+    clock.Advance(3600);
+    Start();
+    EXPECT_EQ(Pending(), std::numeric_limits<int32_t>::max());
+    earnings->Collect();
+    EXPECT_EQ(Balance(), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(Pending(), 0);
+}
+
 TEST_F(OfflineEarningsTest, AWatchedAdPaysTwiceAndAnAdNotWatchedLeavesTheSingleSum) {
     Start();
     Play(600, 100);
