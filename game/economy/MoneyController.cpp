@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/Invariant.h"
+#include "engine/core/Log.h"
 #include "game/economy/BuyFeedback.h"
 #include "vorn/saves/Key_Save.h"
 #include "vorn/saves/Saves.h"
@@ -16,6 +17,12 @@ MoneyController* MoneyController::instance = nullptr;
 
 void MoneyController::Initialize() {
     instance = this;
+    // No purchase spends below 0: a negative balance comes from an edited or broken save.
+    if (const int32_t saved = Balance(); saved < 0) {
+        engine::Log::Error("MoneyController: the saved balance " + std::to_string(saved) +
+                           " is below 0; using 0.");
+        money_.Get().Value(0);
+    }
     UpdateText();
 }
 

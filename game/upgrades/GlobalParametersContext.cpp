@@ -71,10 +71,12 @@ void GlobalParametersContext::LoadAll() {
     for (auto& p : instance->parameters) {
         const int32_t saved = Vorn::Saves::Int[p.key].Value();
         p.SetLevel(saved);
-        if (p.level != saved)
-            engine::Log::Error("Parameter " + p.key + ": the saved level " + std::to_string(saved) +
-                               " is outside 0.." + std::to_string(p.LastLevel()) +
-                               "; using level " + std::to_string(p.level) + ".");
+        if (p.level == saved) continue;
+        engine::Log::Error("Parameter " + p.key + ": the saved level " + std::to_string(saved) +
+                           " is outside 0.." + std::to_string(p.LastLevel()) + "; using level " +
+                           std::to_string(p.level) + ".");
+        // The save says what is played, or the next start finds the same fault.
+        Vorn::Saves::Int[p.key].Value(p.level);
     }
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "engine/core/Log.h"
+
 #include "game/economy/MoneyController.h"
 #include "support/VornFixture.h"
 #include "vorn/saves/SaveCreator.h"
@@ -69,6 +73,20 @@ TEST_F(MoneyControllerTest, BalanceStopsAtTheEndsOfItsRange) {
     Vorn::Saves::Int["money"].Value(2147483000);
     money->AddMoney(10000);
     EXPECT_EQ(Vorn::Saves::Int["money"].Value(), 2147483647);
+}
+
+TEST_F(MoneyControllerTest, ANegativeSavedBalanceStartsAtZeroAndIsSavedSo) {
+    for (const int32_t saved : {-1, std::numeric_limits<int32_t>::min()}) {
+        Vorn::Saves::Int["money"].Value(saved);
+        engine::LogCapture log;
+        money->Initialize();
+        EXPECT_EQ(Vorn::Saves::Int["money"].Value(), 0) << saved;
+        EXPECT_EQ(label->text(), "0");
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    }
+    engine::LogCapture log;
+    money->Initialize();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << "a balance of 0 is no error";
 }
 
 // The controller keeps the money item it looked up; a store emptied and built again (a test

@@ -87,6 +87,7 @@ TEST_F(GlobalParametersContextTest, SavedLevelsLoadWithoutNoticesAndOutOfRangeLe
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->level, c.level) << c.saved;
         EXPECT_FLOAT_EQ(p->currentValue, (*p->values)[size_t(c.level)]);
+        EXPECT_EQ(Saves::Int["damage"].Value(), c.level) << "the level played is the one saved";
         EXPECT_EQ(log.Count(engine::LogLevel::Error), c.error ? 1u : 0u);
     }
 }
