@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "app/Options.h"
 #include "engine/core/Engine.h"
@@ -19,6 +20,10 @@ struct DriverReport {
 
 // Runs frames of 1/60 s as fast as the CPU allows until a limit or a quit; the frames run.
 uint64_t RunHeadless(engine::Engine& engine, const Options& options, DriverReport& report);
+
+// Shows a message to the player in a box of its own where a window can be shown, until it is
+// closed; false elsewhere.
+bool ShowMessageBox(const std::string& text);
 
 // Opens the game's window and runs the game in it until a limit or the window closes; the
 // frames run, or nothing when no window can be opened here (no display).

@@ -9,12 +9,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PrefsStore.h"
 #include "game/data/GameData.h"
 #include "game/scenes/GameScenes.h"
+#include "game/settings/AlreadyRunning.h"
 #include "game/stats/RunStats.h"
 #include "vorn/saves/SaveService.h"
 
@@ -43,6 +45,29 @@ bool WriteSummary(const std::string& target, const RunSummary& summary) {
     return WriteText(target, SummaryJson(summary) + "\n");
 }
 
+// The exit status of a copy that found the game running on its data folder.
+constexpr int kExitAlreadyRunning = 3;
+
+// Two copies on one data folder would each save over the other's progress: the later one
+// says so and leaves.
+int AlreadyRunning(const Options& options, const std::filesystem::path& prefsFile, long pid) {
+    std::fprintf(stderr, "portal-horde: the game is already running on the data folder '%s'",
+                 engine::DataDirectory().c_str());
+    if (pid > 0) std::fprintf(stderr, " (process %ld)", pid);
+    std::fprintf(stderr, "; this copy exits\n");
+    if (!options.headless && engine::HasDisplay()) {
+        game::GameData data;
+        try {
+            data.LoadFromDirectory(engine::AssetsDirectory() / "tables");
+        } catch (const std::exception&) {
+            return kExitAlreadyRunning;
+        }
+        const std::string text = game::AlreadyRunningText(data, options.language, prefsFile);
+        if (!text.empty()) ShowMessageBox(text);
+    }
+    return kExitAlreadyRunning;
+}
+
 }  // namespace
 
 int Run(const Options& options) {
@@ -61,6 +86,13 @@ int Run(const Options& options) {
         std::fputc('\n', stdout);
         return 0;
     }
+
+    engine::DataFolderLock folderLock(engine::DataDirectory());
+    if (folderLock.state() == engine::DataFolderLock::State::Busy)
+        return AlreadyRunning(options, prefsFile, folderLock.HolderPid());
+    if (folderLock.state() == engine::DataFolderLock::State::Failed)
+        engine::Log::Error("Portal Horde: " + folderLock.Problem() +
+                           "; a second copy on this data folder would go unnoticed.");
 
     engine::FilePrefsStore prefs(prefsFile);
     engine::SetPrefs(&prefs);

@@ -13,6 +13,10 @@
 
 namespace app {
 
+bool ShowMessageBox(const std::string& text) {
+    return engine::SdlWindow::ShowMessage(engine::WindowSettings{}.title, text);
+}
+
 std::optional<uint64_t> RunWindowed(engine::Engine& engine, const Options& options,
                                     DriverReport& report) {
     engine::WindowSettings windowSettings;

@@ -28,9 +28,10 @@ inline std::string ReadFile(const std::filesystem::path& p) {
     return s.str();
 }
 
-// Runs a program with arguments (no shell), standard output and error captured.
-inline ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                                const std::filesystem::path& scratch) {
+// Starts a program with arguments (no shell), standard output and error going to files in
+// scratch; the process id, or -1.
+inline pid_t StartProcess(const std::string& program, const std::vector<std::string>& args,
+                          const std::filesystem::path& scratch) {
     std::filesystem::create_directories(scratch);
     auto outPath = scratch / "stdout.txt", errPath = scratch / "stderr.txt";
     posix_spawn_file_actions_t actions;
@@ -46,16 +47,29 @@ inline ProcessResult RunProcess(const std::string& program, const std::vector<st
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
+    const bool started =
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return started ? pid : -1;
+}
+
+// Waits for a process from StartProcess and collects what it wrote.
+inline ProcessResult WaitProcess(pid_t pid, const std::filesystem::path& scratch) {
     ProcessResult r;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    if (pid > 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    posix_spawn_file_actions_destroy(&actions);
-    r.out = ReadFile(outPath);
-    r.err = ReadFile(errPath);
+    r.out = ReadFile(scratch / "stdout.txt");
+    r.err = ReadFile(scratch / "stderr.txt");
     return r;
+}
+
+// Runs a program with arguments (no shell), standard output and error captured.
+inline ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                                const std::filesystem::path& scratch) {
+    return WaitProcess(StartProcess(program, args, scratch), scratch);
 }
 
 // A fresh directory under the system's temporary directory, removed afterwards.

@@ -382,6 +382,10 @@ FIELD_TEXTS = [
      "Döngü {cycle} tamamlandı!"),
     ("saves_failed", "Прогресс не сохраняется", "Progress is not being saved",
      "İlerleme kaydedilmiyor"),
+    # Shown by a second copy of the game started on the same data folder, before it exits.
+    ("already_running", "Игра Portal Horde уже запущена. Закройте её или вернитесь в её окно.",
+     "Portal Horde is already running. Close it, or go back to its window.",
+     "Portal Horde zaten çalışıyor. Onu kapatın ya da penceresine dönün."),
 ]
 
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <string>
 
@@ -84,6 +85,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
     w->UpdatePlayArea();
     x11::Install(n.window, nullptr);
     return w;
+}
+
+bool SdlWindow::ShowMessage(const std::string& title, const std::string& text) {
+    if (!HasDisplay()) return false;
+    // The X11 box draws its text in the character set of the C library's locale: "C" would
+    // drop every letter outside ASCII.
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "");
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
+                                    nullptr) == 0;
 }
 
 void SdlWindow::OnDisplayLost(std::function<int()> quit) {

@@ -36,6 +36,9 @@ public:
     // Null when no window can be opened here: no display to show it on (neither DISPLAY nor
     // WAYLAND_DISPLAY, and no SDL_VIDEODRIVER chosen), or SDL failing to start or to make one.
     static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings = {});
+    // A message in a box of its own, shown until the player closes it; false when none can be
+    // shown here (no display).
+    static bool ShowMessage(const std::string& title, const std::string& text);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
