@@ -2,9 +2,11 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/Errors.h"
 
@@ -35,16 +37,16 @@ void CivilFromDays(long long z, int& year, int& month, int& day) {
     year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-long long ToMillis(const LocalDateTime& t) {
+long long ToMillis(const DateTime& t) {
     long long days = DaysFromCivil(t.year, t.month, t.day);
     return days * kMillisPerDay + ((t.hour * 60LL + t.minute) * 60LL + t.second) * 1000LL +
            t.millisecond;
 }
 
-LocalDateTime FromMillis(long long millis) {
+DateTime FromMillis(long long millis) {
     long long days = millis >= 0 ? millis / kMillisPerDay : -((-millis - 1) / kMillisPerDay) - 1;
     long long rest = millis - days * kMillisPerDay;
-    LocalDateTime t;
+    DateTime t;
     CivilFromDays(days, t.year, t.month, t.day);
     t.millisecond = static_cast<int>(rest % 1000);
     rest /= 1000;
@@ -62,6 +64,11 @@ SystemClock& SystemClockInstance() {
 
 Clock*& CurrentClock() {
     static Clock* current = nullptr;
+    return current;
+}
+
+TimeZone*& CurrentTimeZone() {
+    static TimeZone* current = nullptr;
     return current;
 }
 
@@ -103,22 +110,56 @@ long long DaysFromCivil(int year, int month, int day) {
     return era * 146097 + doe - 719468 + (day - 1);
 }
 
-bool IsValid(const LocalDateTime& t) {
+bool IsValid(const DateTime& t) {
     if (t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12) return false;
     if (t.day < 1 || t.day > DaysInMonth(t.year, t.month)) return false;
     return t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60 && t.second >= 0 &&
            t.second < 60 && t.millisecond >= 0 && t.millisecond < 1000;
 }
 
-LocalDateTime SystemClock::Now() const {
+DateTime SystemClock::UtcNow() const {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    time_t seconds = now.tv_sec;
+    return FromMillis(static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000);
+}
+
+int SystemTimeZone::OffsetSeconds(const DateTime& utc) const {
+    long long seconds = ToMillis(utc) / 1000;
+    // A 32-bit time_t cannot name every year; the rules at its ends serve beyond them.
+    if constexpr (sizeof(time_t) < sizeof(long long))
+        seconds = std::clamp<long long>(seconds, std::numeric_limits<time_t>::min(),
+                                        std::numeric_limits<time_t>::max());
+    const time_t t = static_cast<time_t>(seconds);
     tm local{};
-    localtime_r(&seconds, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-            // A leap second shows as :59 so the value stays valid.
-            local.tm_sec > 59 ? 59 : local.tm_sec, static_cast<int>(now.tv_nsec / 1'000'000)};
+    if (!localtime_r(&t, &local)) return 0;
+    return static_cast<int>(local.tm_gmtoff);
+}
+
+void ManualTimeZone::ChangeAt(DateTime utc, int offsetSeconds) {
+    auto at =
+        std::upper_bound(changes_.begin(), changes_.end(), utc,
+                         [](const DateTime& t, const auto& change) { return t < change.first; });
+    changes_.insert(at, {utc, offsetSeconds});
+}
+
+int ManualTimeZone::OffsetSeconds(const DateTime& utc) const {
+    int offset = initial_;
+    for (const auto& [from, value] : changes_) {
+        if (utc < from) break;
+        offset = value;
+    }
+    return offset;
+}
+
+DateTime ToLocal(const DateTime& utc, const TimeZone& zone) {
+    return AddSeconds(utc, zone.OffsetSeconds(utc));
+}
+
+DateTime ToUtc(const DateTime& local, const TimeZone& zone) {
+    // The offset at the wall time read as UTC is off by at most one change; the offset at
+    // that first guess settles it.
+    const DateTime guess = AddSeconds(local, -zone.OffsetSeconds(local));
+    return AddSeconds(local, -zone.OffsetSeconds(guess));
 }
 
 void ManualClock::Advance(double seconds) {
@@ -134,11 +175,21 @@ void SetClock(Clock* clock) {
     CurrentClock() = clock;
 }
 
-double SecondsBetween(const LocalDateTime& from, const LocalDateTime& to) {
+TimeZone& GetTimeZone() {
+    static SystemTimeZone system;
+    TimeZone* current = CurrentTimeZone();
+    return current ? *current : system;
+}
+
+void SetTimeZone(TimeZone* zone) {
+    CurrentTimeZone() = zone;
+}
+
+double SecondsBetween(const DateTime& from, const DateTime& to) {
     return static_cast<double>(ToMillis(to) - ToMillis(from)) / 1000.0;
 }
 
-LocalDateTime AddSeconds(const LocalDateTime& t, double seconds) {
+DateTime AddSeconds(const DateTime& t, double seconds) {
     static const long long kMin = ToMillis({1, 1, 1, 0, 0, 0, 0});
     static const long long kMax = ToMillis({9999, 12, 31, 23, 59, 59, 999});
     const double delta = std::round(seconds * 1000.0);
@@ -154,18 +205,18 @@ LocalDateTime AddSeconds(const LocalDateTime& t, double seconds) {
     return FromMillis(result);
 }
 
-std::string FormatDateTimeInvariant(const LocalDateTime& t) {
+std::string FormatDateTimeInvariant(const DateTime& t) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year,
                   t.hour, t.minute, t.second);
     return buffer;
 }
 
-std::optional<LocalDateTime> ParseDateTimeInvariant(std::string_view text) {
+std::optional<DateTime> ParseDateTimeInvariant(std::string_view text) {
     while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
 
-    LocalDateTime t;
+    DateTime t;
     size_t pos = 0;
     bool ok = ReadNumber(text, pos, 1, 2, t.month) && Expect(text, pos, '/') &&
               ReadNumber(text, pos, 1, 2, t.day) && Expect(text, pos, '/') &&

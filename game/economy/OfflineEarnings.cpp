@@ -30,7 +30,7 @@ constexpr float kMaxIncomeRate = 1e6f;
 // Game seconds between two updates of the recent income.
 constexpr double kSampleSeconds = 10;
 
-std::optional<engine::LocalDateTime> SeenTime() {
+std::optional<engine::DateTime> SeenTime() {
     if (!Saves::String.Contains(Key_GameSave::seenTime)) return std::nullopt;
     return engine::ParseDateTimeInvariant(Saves::String[Key_GameSave::seenTime].Value());
 }
@@ -54,17 +54,25 @@ void OfflineClock::OnDestroyed() {
 }
 
 void OfflineClock::OnTimePassed(float time) {
-    const engine::LocalDateTime now = engine::GetClock().Now();
-    const auto seen = SeenTime();
+    const engine::DateTime now = engine::GetClock().UtcNow();
+    auto seen = SeenTime();
     if (!booted_) {
         // The first announcement is the absence. Time before the latest moment seen was
         // counted already, whatever the clock says now.
         booted_ = true;
+        if (seen && now < *seen) {
+            // Seen by a clock that was ahead: kept, it would swallow every absence until the
+            // true time caught up with it (for ever, from a clock once set to 9999).
+            engine::Log::Info("OfflineClock: the latest time seen, " +
+                              engine::FormatDateTimeInvariant(*seen) +
+                              ", is ahead of the clock; counting it as now.");
+            seen = now;
+        }
         double away = time;
         if (seen) away = std::min(away, std::max(0.0, engine::SecondsBetween(*seen, now)));
         away_ = std::max(0.0, away) + std::max(0.0, extraAwaySeconds);
     }
-    if (Saves::String.Contains(Key_GameSave::seenTime) && (!seen || *seen < now))
+    if (Saves::String.Contains(Key_GameSave::seenTime) && (!seen || *seen <= now))
         Saves::String[Key_GameSave::seenTime].Value(engine::FormatDateTimeInvariant(now));
 }
 

@@ -62,7 +62,7 @@ TEST_F(HeadlessGameTest, FirstRunSavesTheDefaultsAndASecondRunKeepsThem) {
         "stage: 0 | currentStageIndex: 0 | cycle: 0 | offlinePending: 0 | worldCleared: 0 | ";
     EXPECT_EQ(lines[0].substr(lines[0].size() - tail.size()), tail);
     EXPECT_TRUE(std::regex_match(lines[2], kLtLine)) << lines[2];
-    EXPECT_EQ(lines[3], "ads: True | ");
+    EXPECT_EQ(lines[3], "ads: True | utc: True | ");
 
     // Make the stored values distinct, then play again: values stay, "lt" moves on.
     {

@@ -24,25 +24,28 @@
 
 namespace testing_support {
 
-// An engine with the framework's process-wide state reset, an in-memory preferences store and
-// a clock the test sets.
+// An engine with the framework's process-wide state reset, an in-memory preferences store, and
+// a clock and a time zone the test sets.
 class VornFixture : public EngineFixture {
 protected:
     VornFixture() : clock({2026, 12, 23, 10, 0, 0, 0}) {
         ResetStatics();
         engine::SetPrefs(&prefs);
         engine::SetClock(&clock);
+        engine::SetTimeZone(&zone);
     }
     ~VornFixture() override {
         engine::SetPrefs(nullptr);
         engine::SetClock(nullptr);
+        engine::SetTimeZone(nullptr);
     }
     void TearDown() override {}
 
     static void ResetStatics() { Vorn::FreshStart(); }
 
     engine::MemoryPrefsStore prefs;
-    engine::ManualClock clock;
+    engine::ManualClock clock;    // UTC
+    engine::ManualTimeZone zone;  // UTC unless a test moves it
 };
 
 }  // namespace testing_support

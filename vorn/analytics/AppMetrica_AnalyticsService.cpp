@@ -18,7 +18,7 @@ std::optional<int32_t> DaysSinceLastTime() {
     if (!Saves::String.Contains(Key_Save::last_time)) return std::nullopt;
     auto last = engine::ParseDateTimeInvariant(Saves::String[Key_Save::last_time].Value());
     if (!last) return std::nullopt;
-    double seconds = engine::SecondsBetween(*last, engine::GetClock().Now());
+    double seconds = engine::SecondsBetween(*last, engine::GetClock().UtcNow());
     return int32_t(seconds / 86400.0);
 }
 

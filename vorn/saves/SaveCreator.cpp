@@ -11,7 +11,8 @@ void SaveCreator::Create(const StartSaveValues* startValues, const SavedParamete
     S::ItemInt::Create(Key_Save::test_count, 0);
     S::ItemBool::Create(Key_Save::ads_enabled, true);
     S::ItemString::Create(Key_Save::last_time,
-                          engine::FormatDateTimeInvariant(engine::GetClock().Now()));
+                          engine::FormatDateTimeInvariant(engine::GetClock().UtcNow()));
+    S::ItemBool::Create(Key_Save::utc_times, true);
     S::ItemInt::Create(Key_Save::money, 500);
     if (global)
         for (const auto& key : global->SavedKeys()) S::ItemInt::Create(key, 0);

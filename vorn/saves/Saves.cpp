@@ -3,9 +3,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/PrefsStore.h"
 #include "vorn/core/Core.h"
 #include "vorn/core/Startup.h"
+#include "vorn/saves/Key_Save.h"
 #include "vorn/saves/SaveCreator.h"
 
 namespace Vorn {
@@ -40,7 +42,30 @@ void Saves::OnInitialized() {
                  : "The rejected text (" + std::to_string(text.size()) +
                        " bytes) is too long to keep."));
     }
+    if (!text.empty() && !Data::Bool.Contains(Key_Save::utc_times)) MoveTimesToUtc();
     SaveCreator::Create(_startValues, _globalParameters);
+}
+
+// Every text in the date form is a moment the game saw. Written in local wall time, it is
+// read with the zone's rules of today: a save made in another zone is off by the difference,
+// once.
+void Saves::MoveTimesToUtc() {
+    const engine::TimeZone& zone = engine::GetTimeZone();
+    std::vector<std::pair<std::string, std::string>> moved;
+    for (const auto& [key, value] : Data::String) {
+        const auto local = engine::ParseDateTimeInvariant(value);
+        if (!local) continue;
+        try {
+            moved.emplace_back(key, engine::FormatDateTimeInvariant(engine::ToUtc(*local, zone)));
+        } catch (const engine::OverflowError&) {
+            // A time at the end of the calendar stays as it is; no offset makes it sensible.
+        }
+    }
+    for (const auto& [key, utc] : moved) {
+        engine::Log::Info(Core::Prefix("Vorn Saves") + "the saved time " + key + " \"" +
+                          *Data::String.Find(key) + "\" was local; in UTC it is \"" + utc + "\".");
+        Data::String.Set(key, utc);
+    }
 }
 
 std::optional<std::string> Saves::KeepRejected(const std::string& text) {

@@ -45,6 +45,8 @@ protected:
 
 private:
     static SaveService* service();
+    // Moves the times of a save written in local wall time to UTC.
+    static void MoveTimesToUtc();
     // The key the text is kept under, or none when it is too long to keep.
     static std::optional<std::string> KeepRejected(const std::string& text);
 };

@@ -64,7 +64,13 @@ void RealTime::BootEnd() {
     const std::string stored = Saves::String[Key_Save::last_time].Value();
     double elapsed = 0;
     if (auto then = engine::ParseDateTimeInvariant(stored)) {
-        elapsed = engine::SecondsBetween(*then, engine::GetClock().Now());
+        const engine::DateTime now = engine::GetClock().UtcNow();
+        elapsed = engine::SecondsBetween(*then, now);
+        // A clock that was ahead once (or a save from one) says nothing about the absence.
+        if (elapsed < 0)
+            engine::Log::Info("RealTime: the stored time \"" + stored +
+                              "\" is ahead of the clock (" + engine::FormatDateTimeInvariant(now) +
+                              " UTC); counting it as now.");
     } else {
         // A time we cannot read says nothing about the absence: count none, keep going.
         engine::Log::Error("RealTime: the stored time \"" + stored +
@@ -81,7 +87,7 @@ void RealTime::BootEnd() {
 
 void RealTime::PassTime(double time) {
     Saves::String[Key_Save::last_time].Value(
-        engine::FormatDateTimeInvariant(engine::GetClock().Now()));
+        engine::FormatDateTimeInvariant(engine::GetClock().UtcNow()));
     onTimePassed.Invoke(time < 0 ? 0.0f : float(time));
 }
 

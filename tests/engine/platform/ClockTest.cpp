@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-LocalDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
+DateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
     return {y, mo, d, h, mi, s, ms};
 }
 
@@ -32,9 +32,9 @@ TEST(DateTimeTest, DaysFromCivilMatchesKnownDays) {
 
 TEST(DateTimeTest, AddSecondsCrossesMonthYearAndLeapDay) {
     struct Case {
-        LocalDateTime from;
+        DateTime from;
         double seconds;
-        LocalDateTime to;
+        DateTime to;
     };
     const Case cases[] = {
         {At(2026, 12, 31, 23, 59, 59), 1, At(2027, 1, 1)},
@@ -58,10 +58,10 @@ TEST(DateTimeTest, AddSecondsCrossesMonthYearAndLeapDay) {
 TEST(DateTimeTest, SecondsBetweenAndAddSecondsAreInverse) {
     std::mt19937_64 rng(7);
     std::uniform_int_distribution<long long> millis(-62'000'000'000'000LL, 253'000'000'000'000LL);
-    const LocalDateTime epoch = At(1970, 1, 1);
+    const DateTime epoch = At(1970, 1, 1);
     for (int i = 0; i < 2000; ++i) {
-        const LocalDateTime a = AddSeconds(epoch, double(millis(rng)) / 1000.0);
-        const LocalDateTime b = AddSeconds(epoch, double(millis(rng)) / 1000.0);
+        const DateTime a = AddSeconds(epoch, double(millis(rng)) / 1000.0);
+        const DateTime b = AddSeconds(epoch, double(millis(rng)) / 1000.0);
         ASSERT_TRUE(IsValid(a)) << FormatDateTimeInvariant(a);
         ASSERT_EQ(AddSeconds(a, SecondsBetween(a, b)), b);
         ASSERT_EQ(a<b, SecondsBetween(a, b)> 0);
@@ -92,7 +92,7 @@ TEST(DateTimeTest, FormatIsInvariantAndZeroPadded) {
 TEST(DateTimeTest, ParseAcceptsTheInvariantForm) {
     struct Case {
         const char* text;
-        LocalDateTime value;
+        DateTime value;
     };
     const Case cases[] = {
         {"12/23/2026 03:05:09", At(2026, 12, 23, 3, 5, 9)},
@@ -148,7 +148,7 @@ TEST(DateTimeTest, FormatThenParseRoundTrips) {
     std::mt19937_64 rng(11);
     std::uniform_int_distribution<long long> seconds(-62'000'000'000LL, 253'000'000'000LL);
     for (int i = 0; i < 1000; ++i) {
-        const LocalDateTime t = AddSeconds(At(1970, 1, 1), double(seconds(rng)));
+        const DateTime t = AddSeconds(At(1970, 1, 1), double(seconds(rng)));
         auto parsed = ParseDateTimeInvariant(FormatDateTimeInvariant(t));
         ASSERT_TRUE(parsed.has_value()) << FormatDateTimeInvariant(t);
         ASSERT_EQ(*parsed, t);
@@ -157,53 +157,120 @@ TEST(DateTimeTest, FormatThenParseRoundTrips) {
 
 TEST(ClockTest, ManualClockMovesOnlyWhenTold) {
     ManualClock clock(At(2026, 12, 31, 23, 59, 30));
-    EXPECT_EQ(clock.Now(), At(2026, 12, 31, 23, 59, 30));
+    EXPECT_EQ(clock.UtcNow(), At(2026, 12, 31, 23, 59, 30));
     clock.Advance(30.5);
-    EXPECT_EQ(clock.Now(), At(2027, 1, 1, 0, 0, 0, 500));
+    EXPECT_EQ(clock.UtcNow(), At(2027, 1, 1, 0, 0, 0, 500));
     clock.Advance(-0.5);
-    EXPECT_EQ(clock.Now(), At(2027, 1, 1));
+    EXPECT_EQ(clock.UtcNow(), At(2027, 1, 1));
     clock.Set(At(2020, 2, 29, 12));
-    EXPECT_EQ(clock.Now(), At(2020, 2, 29, 12));
+    EXPECT_EQ(clock.UtcNow(), At(2020, 2, 29, 12));
 }
 
-TEST(ClockTest, SetClockReplacesAndNullRestoresTheSystemClock) {
+TEST(ClockTest, SetClockAndZoneReplaceAndNullRestoresTheSystemOnes) {
     Clock& system = GetClock();
     EXPECT_NE(dynamic_cast<SystemClock*>(&system), nullptr);
     ManualClock manual(At(2030, 1, 1));
     SetClock(&manual);
-    EXPECT_EQ(GetClock().Now(), At(2030, 1, 1));
+    EXPECT_EQ(GetClock().UtcNow(), At(2030, 1, 1));
     SetClock(nullptr);
     EXPECT_EQ(&GetClock(), &system);
+
+    TimeZone& systemZone = GetTimeZone();
+    EXPECT_NE(dynamic_cast<SystemTimeZone*>(&systemZone), nullptr);
+    ManualTimeZone east(5 * 3600);
+    SetTimeZone(&east);
+    EXPECT_EQ(GetTimeZone().OffsetSeconds(At(2030, 1, 1)), 5 * 3600);
+    SetTimeZone(nullptr);
+    EXPECT_EQ(&GetTimeZone(), &systemZone);
 }
 
-// The system clock reports local time: with a fixed zone three hours east of UTC it reads
-// three hours ahead of the UTC calendar time.
-TEST(ClockTest, SystemClockIsTimeZoneAdjusted) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "the wasm runtime takes its zone from the host, not from the TZ variable";
-#endif
+// Runs a check with the machine's zone set by the TZ variable, then puts it back.
+template <typename F>
+void WithTz(const char* tz, F check) {
     const char* saved = std::getenv("TZ");
     const std::string savedValue = saved ? saved : "";
-    ::setenv("TZ", "XYZ-3", 1);
+    ::setenv("TZ", tz, 1);
     ::tzset();
-
-    const time_t before = ::time(nullptr);
-    const LocalDateTime local = SystemClock().Now();
-    tm utc{};
-    ::gmtime_r(&before, &utc);
-    const LocalDateTime utcTime =
-        At(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
-
+    check();
     if (saved) {
         ::setenv("TZ", savedValue.c_str(), 1);
     } else {
         ::unsetenv("TZ");
     }
     ::tzset();
+}
 
-    EXPECT_TRUE(IsValid(local));
-    // Allows for the second ticking over between the two readings.
-    EXPECT_NEAR(SecondsBetween(utcTime, local), 3 * 3600.0, 2.0);
+// The clock reads UTC whatever the zone; the zone knows its own offsets, daylight saving
+// included.
+TEST(ClockTest, TheSystemClockIsUtcAndTheSystemZoneFollowsTz) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the wasm runtime takes its zone from the host, not from the TZ variable";
+#endif
+    WithTz("XYZ-3", [] {
+        const time_t before = ::time(nullptr);
+        const DateTime now = SystemClock().UtcNow();
+        tm utc{};
+        ::gmtime_r(&before, &utc);
+        const DateTime utcTime = At(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
+                                    utc.tm_min, utc.tm_sec);
+        EXPECT_TRUE(IsValid(now));
+        // Allows for the second ticking over between the two readings.
+        EXPECT_NEAR(SecondsBetween(utcTime, now), 0.0, 2.0);
+        EXPECT_EQ(SystemTimeZone().OffsetSeconds(now), 3 * 3600);
+    });
+    WithTz("Europe/Berlin", [] {
+        const SystemTimeZone berlin;
+        EXPECT_EQ(berlin.OffsetSeconds(At(2026, 3, 29, 0, 59, 59)), 3600);
+        EXPECT_EQ(berlin.OffsetSeconds(At(2026, 3, 29, 1)), 7200);
+        EXPECT_EQ(berlin.OffsetSeconds(At(2026, 10, 25, 0, 59, 59)), 7200);
+        EXPECT_EQ(berlin.OffsetSeconds(At(2026, 10, 25, 1)), 3600);
+        const int far = berlin.OffsetSeconds(At(9999, 7, 1));
+        EXPECT_TRUE(far == 3600 || far == 7200) << "far years are served: " << far;
+    });
+}
+
+// Berlin in 2026 as a manual zone: CET, CEST from 29 March 01:00 UTC, CET from 25 October
+// 01:00 UTC.
+ManualTimeZone Berlin2026() {
+    ManualTimeZone zone(3600);
+    zone.ChangeAt(At(2026, 10, 25, 1), 3600);  // given out of order on purpose
+    zone.ChangeAt(At(2026, 3, 29, 1), 7200);
+    return zone;
+}
+
+TEST(ClockTest, AManualZoneChangesItsOffsetWhereTold) {
+    const ManualTimeZone zone = Berlin2026();
+    EXPECT_EQ(zone.OffsetSeconds(At(2026, 1, 1)), 3600);
+    EXPECT_EQ(zone.OffsetSeconds(At(2026, 3, 29, 0, 59, 59, 999)), 3600);
+    EXPECT_EQ(zone.OffsetSeconds(At(2026, 3, 29, 1)), 7200);
+    EXPECT_EQ(zone.OffsetSeconds(At(2026, 10, 25, 1)), 3600);
+    EXPECT_EQ(ManualTimeZone().OffsetSeconds(At(2026, 6, 1)), 0);
+}
+
+TEST(ClockTest, LocalAndUtcAcrossDaylightSavingChanges) {
+    const ManualTimeZone zone = Berlin2026();
+    struct Case {
+        DateTime utc;
+        DateTime local;
+        bool fromLocalToo;  // false where the wall time is shown twice or never
+    };
+    const Case cases[] = {
+        {At(2026, 1, 10, 12), At(2026, 1, 10, 13), true},
+        {At(2026, 7, 10, 12), At(2026, 7, 10, 14), true},
+        {At(2026, 3, 29, 0, 59), At(2026, 3, 29, 1, 59), true},
+        {At(2026, 3, 29, 1), At(2026, 3, 29, 3), true},
+        // The autumn hour from 02:00 is shown twice: read back as its second showing.
+        {At(2026, 10, 25, 0, 30), At(2026, 10, 25, 2, 30), false},
+        {At(2026, 10, 25, 1, 30), At(2026, 10, 25, 2, 30), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(FormatDateTimeInvariant(c.utc));
+        EXPECT_EQ(ToLocal(c.utc, zone), c.local);
+        if (c.fromLocalToo) EXPECT_EQ(ToUtc(c.local, zone), c.utc);
+    }
+    // 02:30 on the spring day is never shown; it reads with the winter offset.
+    EXPECT_EQ(ToUtc(At(2026, 3, 29, 2, 30), zone), At(2026, 3, 29, 1, 30));
+    EXPECT_THROW(ToLocal(At(9999, 12, 31, 23), ManualTimeZone(14 * 3600)), OverflowError);
 }
 
 }  // namespace

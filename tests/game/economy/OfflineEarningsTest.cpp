@@ -174,11 +174,11 @@ TEST_F(OfflineEarningsTest, TheCapHoldsHoweverLongTheAbsenceAndHoweverManyRestar
     EXPECT_EQ(Pending(), cap) << "absences add up only to one cap while nothing is taken";
 }
 
-TEST_F(OfflineEarningsTest, AClockSetBackPaysNothingAndTimeSeenBeforeIsNotCountedAgain) {
+TEST_F(OfflineEarningsTest, AClockSetBackPaysNothingAndMovedForwardAgainAtMostOneCap) {
     Start();
     Play(600, 100);
     Quit();
-    const engine::LocalDateTime seen = clock.Now();
+    const engine::DateTime seen = clock.UtcNow();
     clock.Advance(-5 * 3600);  // the player sets the clock five hours back
     Start();
     EXPECT_FALSE(window->ActiveSelf());
@@ -188,9 +188,81 @@ TEST_F(OfflineEarningsTest, AClockSetBackPaysNothingAndTimeSeenBeforeIsNotCounte
     clock.Set(seen);  // back to the true time, two minutes after the game was last open
     clock.Advance(120);
     Start();
-    const int32_t twoMinutes = OfflineEarnings::Earned(data.economy, earnings->IncomeRate(), 120);
-    EXPECT_GT(twoMinutes, 0);
-    EXPECT_NEAR(Pending(), twoMinutes, 2) << "only the two minutes after the latest time seen";
+    EXPECT_LE(Pending(), OfflineEarnings::Earned(data.economy, earnings->IncomeRate(), 3 * 3600));
+}
+
+// A clock that was ahead once (a boot under a clock set a month on) leaves times in the save
+// that the true clock reaches only a month later; they count as now, so the next absences pay.
+TEST_F(OfflineEarningsTest, TimesSavedByAClockThatWasAheadCountAsNow) {
+    Start();
+    Play(600, 100);
+    Quit();
+    const engine::DateTime trueTime = clock.UtcNow();
+    clock.Advance(30 * 24 * 3600.0);
+    Start();
+    const int32_t cap = OfflineEarnings::Earned(data.economy, earnings->IncomeRate(), 3 * 3600);
+    EXPECT_EQ(Pending(), cap) << "a clock moved on pays one cap";
+    earnings->Collect();
+    Quit();
+
+    clock.Set(trueTime);
+    clock.Advance(60);
+    {
+        engine::LogCapture log;
+        Start();
+        EXPECT_EQ(Pending(), 0);
+        EXPECT_TRUE(log.Contains("is ahead of the clock")) << "said once for lt, once for seen";
+    }
+    Play(600, 100);
+    Quit();
+    clock.Advance(600);
+    Start();
+    const int32_t tenMinutes = OfflineEarnings::Earned(data.economy, earnings->IncomeRate(), 600);
+    ASSERT_GT(tenMinutes, 0);
+    EXPECT_NEAR(Pending(), tenMinutes, tenMinutes / 100 + 2) << "the next absence pays";
+}
+
+// Saved times are UTC: a daylight-saving change or a new zone between two sessions is no time
+// away (nor negative time away).
+TEST_F(OfflineEarningsTest, AnAbsenceIsRealTimeWhateverTheZoneDid) {
+    struct Case {
+        const char* what;
+        engine::DateTime quit;  // UTC
+        double away;
+        std::vector<std::pair<engine::DateTime, int>> zoneChanges;
+    };
+    const Case cases[] = {
+        {"Berlin, across the spring change",
+         {2026, 3, 29, 0, 50, 0, 0},
+         21 * 60,
+         {{{2026, 3, 29, 1, 0, 0, 0}, 7200}}},
+        {"Berlin, across the autumn change",
+         {2026, 10, 25, 0, 40, 0, 0},
+         51 * 60,
+         {{{2026, 3, 29, 1, 0, 0, 0}, 7200}, {{2026, 10, 25, 1, 0, 0, 0}, 3600}}},
+        {"taken from Berlin to UTC+14",
+         {2026, 6, 1, 12, 0, 0, 0},
+         120,
+         {{{2026, 3, 29, 1, 0, 0, 0}, 7200}, {{2026, 6, 1, 12, 1, 0, 0}, 14 * 3600}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Quit();
+        prefs.DeleteAll();  // a new player
+        zone = engine::ManualTimeZone(3600);
+        for (const auto& [at, offset] : c.zoneChanges) zone.ChangeAt(at, offset);
+        clock.Set(c.quit);
+        clock.Advance(-600);
+        Start();
+        Play(600, 100);
+        Quit();
+        clock.Advance(c.away);
+        Start();
+        const int32_t expected =
+            OfflineEarnings::Earned(data.economy, earnings->IncomeRate(), c.away);
+        ASSERT_GT(expected, 0);
+        EXPECT_NEAR(Pending(), expected, expected / 100 + 2);
+    }
 }
 
 // The pending sum and what an absence adds are summed past the 32-bit range before the cap.

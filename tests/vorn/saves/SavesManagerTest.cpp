@@ -62,7 +62,7 @@ TEST_F(SavesManagerTest, FirstBootCreatesDefaultsAndWritesNothingUntilTheFirstCo
     EXPECT_TRUE(Saves::Initialized());
     EXPECT_EQ(Saves::Data::Get(),
               "test: 0 | money: 500 | damage: 0 | hp: 0 | stage: 0 | currentStageIndex: 0 | \n\n"
-              "lt: 03/04/2026 05:06:07 | \nads: True | ");
+              "lt: 03/04/2026 05:06:07 | \nads: True | utc: True | ");
     EXPECT_FALSE(prefs.HasKey("data"));
     EXPECT_EQ(prefs.FlushCount(), 0);
     Saves::Commit();
@@ -83,10 +83,44 @@ TEST_F(SavesManagerTest, LoadedValuesStayNewParameterGoesLastUnknownKeySurvives)
     EXPECT_EQ(
         prefs.GetString("data"),
         "test: 3 | money: 42 | damage: 2 | stage: 1 | currentStageIndex: 4 | old: 9 | hp: 0 | \n"
-        "f: 0.5 | \nlt: 01/02/2026 03:04:05 | \nads: False | ");
+        "f: 0.5 | \nlt: 01/02/2026 03:04:05 | \nads: False | utc: True | ");
     EXPECT_TRUE(log.Contains("Vorn Saves: Initialized. Data: \ntest: 3 | money: 42"));
     EXPECT_TRUE(log.Contains("Vorn Saves: Saves commited."));
 }
+
+// Saves from before the times were UTC hold local wall times; the boot moves them to UTC with
+// the zone's rules (here Moscow in January, Berlin across its spring change).
+struct LocalTimesCase {
+    std::string texts;  // the save's text and boolean lines
+    std::string utc;    // the same after the boot
+};
+
+class SavesLocalTimesTest : public SavesManagerTest,
+                            public testing::WithParamInterface<LocalTimesCase> {};
+
+TEST_P(SavesLocalTimesTest, AreMovedToUtcOnce) {
+    zone.ChangeAt({2026, 1, 1, 0, 0, 0, 0}, 3 * 3600);
+    zone.ChangeAt({2026, 3, 1, 0, 0, 0, 0}, 3600);
+    zone.ChangeAt({2026, 3, 29, 1, 0, 0, 0}, 7200);
+    prefs.SetString("data", "money: 7 | \n\n" + GetParam().texts);
+    Boot();
+    const std::string text = Saves::Data::Get();
+    EXPECT_EQ(text.substr(text.find("\n", text.find("\n") + 1) + 1), GetParam().utc);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, SavesLocalTimesTest,
+    testing::Values(
+        LocalTimesCase{
+            "lt: 01/02/2026 03:04:05 | seen: 01/02/2026 13:00:00 | note: hello | \nads: True | ",
+            "lt: 01/02/2026 00:04:05 | seen: 01/02/2026 10:00:00 | note: hello | \nads: True | "
+            "utc: True | "},
+        LocalTimesCase{"lt: 03/29/2026 01:30:00 | seen: 03/29/2026 03:30:00 | \nads: True | ",
+                       "lt: 03/29/2026 00:30:00 | seen: 03/29/2026 01:30:00 | \nads: True | "
+                       "utc: True | "},
+        // Written in UTC already: left as it is.
+        LocalTimesCase{"lt: 01/02/2026 03:04:05 | \nads: True | utc: True | ",
+                       "lt: 01/02/2026 03:04:05 | \nads: True | utc: True | "}));
 
 TEST_F(SavesManagerTest, RejectedTextIsKeptAsideAndTheBootGoesOnWithDefaults) {
     const std::string bad = "money: lots | \n\n\n";

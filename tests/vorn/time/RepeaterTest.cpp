@@ -106,11 +106,16 @@ TEST_F(RealTimeTest, AnnouncesOfflineTimeAtBootEndThenOneSecondPerTick) {
     EXPECT_EQ(Lt(), "12/23/2026 10:00:02");
 }
 
-TEST_F(RealTimeTest, StoredTimeInTheFutureGivesZero) {
+TEST_F(RealTimeTest, StoredTimeInTheFutureCountsAsNowWithALogLine) {
     clock.Set({2026, 12, 23, 10, 0, 0, 0});
-    Boot("12/24/2026 10:00:00");
+    Boot("12/31/9999 23:59:59");
+    engine::LogCapture log;
     Frames(1);
     EXPECT_EQ(passed, (std::vector<float>{0}));
+    EXPECT_TRUE(
+        log.Contains("RealTime: the stored time \"12/31/9999 23:59:59\" is ahead of the "
+                     "clock (12/23/2026 10:00:00 UTC); counting it as now."));
+    EXPECT_EQ(Lt(), "12/23/2026 10:00:00");
 }
 
 TEST_F(RealTimeTest, UnreadableStoredTimeCountsAsZeroAndStillTicks) {
