@@ -1,6 +1,7 @@
-// The save text: any text either fails to load with an engine::Error, or loads; and whatever
-// the store then holds, or holds after items are set from outside values, is written to a text
-// that loads to the same items and is written back unchanged.
+// The save text: any text either fails to load with an engine::Error, or loads; the boot's
+// salvaging reader never fails and agrees with it where it loads; and whatever the store then
+// holds, or holds after items are set from outside values, is written to a text that loads to
+// the same items and is written back unchanged.
 #include <string>
 #include <vector>
 
@@ -103,7 +104,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const engine::Error&) {
         loaded = false;
     }
+    const Snapshot strict = Take();
     if (loaded) CheckRoundTrip("the text: " + fuzz::Escaped(text));
+
+    // The boot's reader: it never fails, agrees with the strict one wherever that one reads,
+    // and what it keeps is written to a text that loads to the same items.
+    SaveStore::ResetForTests();
+    std::vector<std::string> leftOut;
+    try {
+        leftOut = SaveStore::Data::Salvage(text);
+    } catch (const std::exception& e) {
+        fuzz::Fail(std::string("salvage threw: ") + e.what(), text);
+    }
+    if (loaded && !(Take() == strict)) fuzz::Fail("salvage reads a loading text otherwise", text);
+    if (!loaded && leftOut.empty()) fuzz::Fail("salvage left nothing out of a bad text", text);
+    CheckRoundTrip("what salvage kept of: " + fuzz::Escaped(text));
 
     fuzz::Bytes in(data, size);
     SetItems(in);

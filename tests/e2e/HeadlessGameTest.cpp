@@ -172,14 +172,20 @@ TEST_F(HeadlessGameTest, AGameQuitWhileTheWorldsWindowShowsStartsAsNextWorldWoul
         EXPECT_EQ(savedInt(next[0], key), savedInt(ended[0], key)) << key << " stays";
 }
 
-TEST_F(HeadlessGameTest, SaveThatDoesNotLoadIsKeptAndTheGameRunsOnDefaults) {
-    StoreSave("money: plenty | ");
+TEST_F(HeadlessGameTest, ASaveThatDoesNotLoadWholeKeepsWhatReadsAndTheWholeTextAside) {
+    const std::string text = "test: abc | money: 777 | stage: 1 | \n\n\nads: maybe | ";
+    StoreSave(text);
     auto run = Game({"--headless", "--seconds", "2", "--data-dir", Data()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("does not load"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("does not load whole: Save value 'abc' of key 'test'"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("'maybe' of key 'ads'"), std::string::npos) << run.err;
     engine::FilePrefsStore prefs(dir.path() / "data" / "prefs.txt");
-    EXPECT_EQ(prefs.GetString("data_rejected"), "money: plenty | ");
-    EXPECT_NE(prefs.GetString("data").find("money: 500 | "), std::string::npos);
+    EXPECT_EQ(prefs.GetString("data_rejected"), text);
+    const std::string saved = prefs.GetString("data");
+    EXPECT_EQ(saved.rfind("money: 777 | stage: 1 | test: 0 | ", 0), 0u) << saved;
+    EXPECT_NE(saved.find("ads: True | "), std::string::npos) << saved;
 }
 
 TEST_F(HeadlessGameTest, PrintSaveOnlyReadsEvenACorruptPreferencesFile) {

@@ -139,33 +139,71 @@ void WriteLine(std::string& out, const OrderedMap<std::string, T>& map) {
     }
 }
 
+// Where a reader puts what it leaves out; none makes every fault an error.
+using LeftOut = std::vector<std::string>;
+
 template <typename T>
-void ReadLine(std::string_view line, OrderedMap<std::string, T>& map) {
+void ReadLine(std::string_view line, OrderedMap<std::string, T>& map, LeftOut* leftOut) {
+    auto refuse = [leftOut](std::string why) {
+        if (!leftOut) throw engine::FormatError(why);
+        leftOut->push_back(std::move(why));
+    };
     for (std::string_view entry : Split(line, SaveStore::Data::valuesSeparator)) {
         // The piece after the final separator is empty; an empty entry ends the line.
         if (entry.empty()) return;
         std::vector<std::string_view> pair = Split(entry, SaveStore::Data::pairSeparator);
-        if (pair.size() < 2)
-            throw engine::FormatError("Save entry " + Quoted(entry) + " of the " + MapName<T>() +
-                                      " line has no key-value separator");
+        if (pair.size() < 2) {
+            refuse("Save entry " + Quoted(entry) + " of the " + MapName<T>() +
+                   " line has no key-value separator");
+            continue;
+        }
         std::string key(pair[0]);
         std::optional<T> value = Convert(pair[1], static_cast<T*>(nullptr));
-        if (!value)
-            throw engine::FormatError("Save value " + Quoted(pair[1]) + " of key " + Quoted(key) +
-                                      " is not a valid " + MapName<T>());
+        if (!value) {
+            refuse("Save value " + Quoted(pair[1]) + " of key " + Quoted(key) + " is not a valid " +
+                   MapName<T>());
+            continue;
+        }
         if constexpr (std::is_same_v<T, std::string>) {
             std::string why = SaveStore::Data::WhyTextCannotBeHeld(*value);
             if (!why.empty()) {
                 // Kept, it would be written as a text that no longer loads.
-                engine::Log::Error("Vorn Saves: the saved text " + Quoted(*value) + " of key " +
-                                   Quoted(key) + " is left out: " + why + ".");
+                std::string what = "the saved text " + Quoted(*value) + " of key " + Quoted(key) +
+                                   " is left out: " + why;
+                if (leftOut)
+                    leftOut->push_back(std::move(what));
+                else
+                    engine::Log::Error("Vorn Saves: " + what + ".");
                 continue;
             }
         }
+        // The first of two is the one a strict reader would have kept.
         if (!map.Add(key, std::move(*value)))
-            throw engine::FormatError("Save key " + Quoted(key) + " repeats in the " +
-                                      MapName<T>() + " line");
+            refuse("Save key " + Quoted(key) + " repeats in the " + MapName<T>() + " line");
     }
+}
+
+void ReadText(const std::string& data, LeftOut* leftOut) {
+    using Data = SaveStore::Data;
+    Data::Int.Clear();
+    Data::Float.Clear();
+    Data::String.Clear();
+    Data::Bool.Clear();
+    if (data.empty()) return;
+
+    std::vector<std::string_view> lines = Split(data, Data::dictionarySeparator);
+    auto read = [&](size_t index, const char* name, auto& map) {
+        if (index < lines.size()) return ReadLine(lines[index], map, leftOut);
+        std::string why = "Save text has no line " + engine::Invariant::FormatInt(int64_t(index)) +
+                          " (" + name + ")";
+        if (!leftOut) throw engine::IndexOutOfRangeError(why);
+        leftOut->push_back(std::move(why));
+    };
+    read(0, "Int", Data::Int);
+    read(1, "Float", Data::Float);
+    read(2, "String", Data::String);
+    read(3, "Bool", Data::Bool);
+    // Lines after the fourth are ignored.
 }
 
 }  // namespace
@@ -199,25 +237,13 @@ std::string SaveStore::Data::WhyTextCannotBeHeld(std::string_view value) {
 }
 
 void SaveStore::Data::Load(const std::string& data) {
-    Int.Clear();
-    Float.Clear();
-    String.Clear();
-    Bool.Clear();
-    if (data.empty()) return;
+    ReadText(data, nullptr);
+}
 
-    std::vector<std::string_view> lines = Split(data, dictionarySeparator);
-    auto line = [&lines](size_t index, const char* name) {
-        if (index >= lines.size())
-            throw engine::IndexOutOfRangeError("Save text has no line " +
-                                               engine::Invariant::FormatInt(int64_t(index)) + " (" +
-                                               name + ")");
-        return lines[index];
-    };
-    ReadLine(line(0, "Int"), Int);
-    ReadLine(line(1, "Float"), Float);
-    ReadLine(line(2, "String"), String);
-    ReadLine(line(3, "Bool"), Bool);
-    // Lines after the fourth are ignored.
+std::vector<std::string> SaveStore::Data::Salvage(const std::string& data) {
+    LeftOut leftOut;
+    ReadText(data, &leftOut);
+    return leftOut;
 }
 
 template <typename T>

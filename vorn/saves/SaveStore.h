@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "vorn/saves/OrderedMap.h"
@@ -33,6 +34,12 @@ struct SaveStore {
         // A text value that Get could not write back (a line's open last entry such as
         // "s: |") is left out with an error line, so the store holds only what it can write.
         static void Load(const std::string& data);
+        // Reads what it can of a save text: every entry that reads is kept, and each one that
+        // does not (a missing line, an entry without ": ", a value that does not convert, a
+        // key's second entry in a line, a text Get could not write back) is left out. Returns
+        // why, one line per part left out; empty when the text was read whole. A text that
+        // Load reads gives the same maps.
+        static std::vector<std::string> Salvage(const std::string& data);
 
         // The text has no escaping, so a key or a text value that would read back as
         // something else cannot be held: why not, or empty when it can.

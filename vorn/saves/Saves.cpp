@@ -28,18 +28,21 @@ void Saves::OnInitialized() {
     instance = this;
     std::string text = service()->GetData();
     Log(Core::Message::Initialized(managerName()) + " Data: \n" + text);
-    try {
-        Data::Load(text);
-    } catch (const engine::Error& e) {
-        // Play goes on from the defaults; the text that did not load stays where no commit
-        // writes, so nothing the player had is lost.
-        Data::Load("");
+    // Each entry that reads is kept; the items of those that do not start from their
+    // defaults, and the whole text stays where no commit writes, so nothing the player had
+    // is lost.
+    const std::vector<std::string> leftOut = Data::Salvage(text);
+    if (!leftOut.empty()) {
+        const std::string prefix = Core::Prefix(managerName());
+        // A text of garbage could be millions of entries: the first ones tell the story.
+        for (size_t i = 0; i < leftOut.size() && i < kMaxLoggedLeftOut; ++i)
+            engine::Log::Error(prefix + "The stored save does not load whole: " + leftOut[i] +
+                               "; what it held starts from the defaults.");
         std::optional<std::string> key = KeepRejected(text);
         engine::Log::Error(
-            Core::Prefix(managerName()) + "The stored save does not load (" + e.what() +
-            "); starting from the defaults. " +
-            (key ? "The rejected text is kept under the preferences key \"" + *key + "\"."
-                 : "The rejected text (" + std::to_string(text.size()) +
+            prefix + std::to_string(leftOut.size()) + " part(s) of the stored save left out. " +
+            (key ? "The whole text is kept under the preferences key \"" + *key + "\"."
+                 : "The whole text (" + std::to_string(text.size()) +
                        " bytes) is too long to keep."));
     }
     if (!text.empty() && !Data::Bool.Contains(Key_Save::utc_times)) MoveTimesToUtc();

@@ -22,6 +22,8 @@ public:
     // A rejected text longer than this is not kept: no save of ours comes near it, and a copy
     // that size would push the preferences past what they may hold, so no commit could land.
     static constexpr size_t kMaxRejectedBytes = 1 << 20;
+    // The parts of a stored save left out that the boot names one by one in the log.
+    static constexpr size_t kMaxLoggedLeftOut = 20;
 
     static engine::Event<> onDeleted;
     static engine::Event<bool> onCommited;

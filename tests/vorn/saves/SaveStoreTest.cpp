@@ -108,6 +108,61 @@ TEST_F(SaveStoreTest, LoadFailsOnMalformedTextsKeepingWhatItRead) {
     }
 }
 
+TEST_F(SaveStoreTest, SalvageKeepsEveryEntryThatReadsAndSaysWhatItLeftOut) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* kept;
+        std::vector<std::string> leftOut;  // a fragment of each reason, in order
+    };
+    const Case cases[] = {
+        {"only one line", "a: 1", "a: 1 | \n\n\n", {"no line 1", "no line 2", "no line 3"}},
+        {"entry without pair separator",
+         "a: 1 | b | c: 3 | \n\n\n",
+         "a: 1 | c: 3 | \n\n\n",
+         {"'b' of the Int line has no key-value separator"}},
+        {"integer not a number",
+         "test: abc | money: 77 | \n\n\n",
+         "money: 77 | \n\n\n",
+         {"'abc' of key 'test' is not a valid Int"}},
+        {"integer overflow",
+         "a: 2147483648 | b: -2147483648 | \n\n\n",
+         "b: -2147483648 | \n\n\n",
+         {"'2147483648'"}},
+        {"key repeated: the first stays",
+         "a: 1 | a: 2 | b: 3 | \n\n\n",
+         "a: 1 | b: 3 | \n\n\n",
+         {"'a' repeats in the Int line"}},
+        {"faults in every line",
+         "a: x | \nf: 1.2.3 | g: 2 | \ns: |\nb: maybe | c: TRUE | ",
+         "\ng: 2 | \n\nc: True | ",
+         {"'x'", "'1.2.3'", "'|' of key 's'", "'maybe'"}},
+        {"an empty entry still ends its line", "a: 1 |  | b: x | \n\n\n", "a: 1 | \n\n\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveStore::ResetForTests();
+        const std::vector<std::string> leftOut = Data::Salvage(c.text);
+        EXPECT_EQ(Data::Get(), c.kept);
+        ASSERT_EQ(leftOut.size(), c.leftOut.size());
+        for (size_t i = 0; i < leftOut.size(); ++i)
+            EXPECT_NE(leftOut[i].find(c.leftOut[i]), std::string::npos) << leftOut[i];
+    }
+}
+
+TEST_F(SaveStoreTest, SalvageOfATextLoadReadsGivesWhatLoadGives) {
+    for (const char* text :
+         {"", "\n\n\n", "money: 500 | \n\n\nads: True | ",
+          "a: 1 | \nf: 1E-05 | \ns: x: y | lt: 01/02/2026 10:00:00 | \nb: true | \nfifth"}) {
+        SCOPED_TRACE(text);
+        SaveStore::ResetForTests();
+        Data::Load(text);
+        const std::string loaded = Data::Get();
+        EXPECT_TRUE(Data::Salvage(text).empty());
+        EXPECT_EQ(Data::Get(), loaded);
+    }
+}
+
 TEST_F(SaveStoreTest, TextWrittenByGetLoadsBackToTheSameValues) {
     SaveStore::ItemInt::Create("min", std::numeric_limits<int32_t>::min());
     SaveStore::ItemFloat::Create("tenth", 0.1f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/core/Log.h"
 #include "support/VornFixture.h"
 #include "vorn/saves/Key_Save.h"
@@ -122,6 +124,59 @@ INSTANTIATE_TEST_SUITE_P(
         LocalTimesCase{"lt: 01/02/2026 03:04:05 | \nads: True | utc: True | ",
                        "lt: 01/02/2026 03:04:05 | \nads: True | utc: True | "}));
 
+// One entry that does not read costs that entry only: the rest of the progress stays.
+TEST_F(SavesManagerTest, AnEntryThatDoesNotReadIsDefaultedAndTheRestKept) {
+    const std::string good =
+        "test: 3 | money: 4242 | damage: 2 | hp: 1 | stage: 2 | currentStageIndex: 7 | \n\n"
+        "lt: 01/02/2026 03:04:05 | \nads: False | utc: True | ";
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+        const char* logged;
+        int32_t test;
+        bool ads;
+    };
+    const Case cases[] = {
+        {"a number that is none", "test: 3", "test: abc", "'abc' of key 'test' is not a valid Int",
+         0, false},
+        {"a key twice", "damage: 2 | ", "damage: 2 | money: 1 | ", "'money' repeats", 3, false},
+        {"a boolean that is none", "ads: False", "ads: maybe", "'maybe' of key 'ads'", 3, true},
+        {"an entry without its separator", "hp: 1 | ", "hp: 1 | junk | ", "'junk' of the Int", 3,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetStatics();
+        prefs.DeleteAll();
+        std::string text = good;
+        text.replace(text.find(c.from), std::strlen(c.from), c.to);
+        prefs.SetString("data", text);
+        engine::LogCapture log;
+        Boot();
+        EXPECT_EQ(Saves::Int["money"].Value(), 4242);
+        EXPECT_EQ(Saves::Int["stage"].Value(), 2);
+        EXPECT_EQ(Saves::Int["currentStageIndex"].Value(), 7);
+        EXPECT_EQ(Saves::Int["damage"].Value(), 2);
+        EXPECT_EQ(Saves::Int["hp"].Value(), 1);
+        EXPECT_EQ(Saves::Int["test"].Value(), c.test);
+        EXPECT_EQ(Saves::Bool["ads"].Value(), c.ads);
+        EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_EQ(prefs.GetString(Saves::kRejectedKey), text);
+    }
+}
+
+TEST_F(SavesManagerTest, ATextOfGarbageNamesItsFirstFaultsOnly) {
+    std::string garbage;
+    for (int i = 0; i < 5000; ++i) garbage += "x | ";
+    prefs.SetString("data", garbage);
+    engine::LogCapture log;
+    Boot();
+    EXPECT_EQ(Saves::Int["money"].Value(), 500);
+    EXPECT_LE(log.Count(engine::LogLevel::Error), Saves::kMaxLoggedLeftOut + 1);
+    EXPECT_TRUE(log.Contains("5003 part(s) of the stored save left out"));
+}
+
 TEST_F(SavesManagerTest, RejectedTextIsKeptAsideAndTheBootGoesOnWithDefaults) {
     const std::string bad = "money: lots | \n\n\n";
     prefs.SetString("data", bad);
@@ -129,7 +184,8 @@ TEST_F(SavesManagerTest, RejectedTextIsKeptAsideAndTheBootGoesOnWithDefaults) {
     Boot();
     EXPECT_EQ(Saves::Int["money"].Value(), 500);
     EXPECT_EQ(prefs.GetString(Saves::kRejectedKey), bad);
-    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 2u) << "the entry, then where the text is kept";
+    EXPECT_TRUE(log.Contains("'lots' of key 'money' is not a valid Int"));
     EXPECT_TRUE(log.Contains("data_rejected"));
     Saves::Commit();
     EXPECT_EQ(prefs.GetString(Saves::kRejectedKey), bad) << "no commit overwrites the kept text";
@@ -143,8 +199,9 @@ TEST_F(SavesManagerTest, ASavedTextThatCannotBeWrittenBackCostsOnlyItsOwnEntry) 
     Boot();
     EXPECT_EQ(Saves::Int["money"].Value(), 42);
     EXPECT_EQ(Saves::String[Vorn::Key_Save::last_time].Value(), "01/02/2026 03:04:05");
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
-    EXPECT_FALSE(prefs.HasKey(Saves::kRejectedKey));
+    EXPECT_TRUE(log.Contains("the saved text '|' of key 'note' is left out"));
+    EXPECT_NE(prefs.GetString(Saves::kRejectedKey).find("note: |"), std::string::npos)
+        << "the text it was in is kept";
     Saves::Commit();
     // What the next boot reads loads whole.
     Saves::Data::Load(prefs.GetString("data"));

@@ -318,5 +318,7 @@ TEST_F(YandexGamesTest, APortalSaveThatDoesNotLoadIsKeptAsideAndPlayStartsFromDe
     ASSERT_TRUE(Vorn::Saves::Initialized());
     EXPECT_EQ(Vorn::Saves::Int[Vorn::Key_Save::money].Value(), 500);
     EXPECT_EQ(prefs.GetString(Vorn::Saves::kRejectedKey), bad);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains("'\"lots\"' of key 'money' is not a valid Int"));
+    EXPECT_TRUE(log.Contains("'<script>' of the Int line has no key-value separator"));
+    EXPECT_TRUE(log.Contains("kept under the preferences key"));
 }
