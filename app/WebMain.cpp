@@ -1,6 +1,7 @@
 // The web build's main(): the game in the page's canvas, its frames driven by the browser.
 // The page's contract is in web/PAGE_API.md.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -25,12 +26,17 @@
 #include "engine/ui/RectTransform.h"
 #include "game/data/GameData.h"
 #include "game/scenes/GameScenes.h"
+#include "vorn/localization/Localization.h"
 #include "vorn/yandexgames/PageChannelTransport.h"
 
 namespace {
 
 // The request the page waits for before it tells the portal that loading is over.
 constexpr const char* kGameReady = "GameReady";
+// The game cannot draw here (no WebGL): the page says so and tells the portal nothing.
+constexpr const char* kNoGraphics = "NoGraphics";
+// The game's language, for the page's own words and its <html lang>.
+constexpr const char* kLanguage = "Language";
 // Preloaded files (--preload-file) and the in-memory home of the player's other files.
 constexpr const char* kAssets = "/assets";
 constexpr const char* kFonts = "/assets/fonts";
@@ -51,6 +57,13 @@ struct WebGame {
     uint64_t frames = 0;
     bool paused = false;
     bool gameReadySent = false;
+
+    static void TellLanguage() {
+        std::string code = Vorn::LanguageName(Vorn::Localization::currentLanguage());
+        std::transform(code.begin(), code.end(), code.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        engine::page::Request(kLanguage, {code});
+    }
 
     void SetPaused(bool p) {
         if (p == paused) return;
@@ -82,9 +95,11 @@ struct WebGame {
                 window->Draw(list, engine::GlyphAtlas::Shared());
                 window->Present();
             }
-            if (!gameReadySent && engine.ActiveScene().BuildIndex() == game::kGameSceneIndex &&
+            if (window && !gameReadySent &&
+                engine.ActiveScene().BuildIndex() == game::kGameSceneIndex &&
                 !engine.PendingScene()) {
                 gameReadySent = true;
+                TellLanguage();
                 engine::page::Request(kGameReady);
             }
         }
@@ -152,12 +167,16 @@ int main() {
     settings.data = &web->data;
     settings.alwaysRelease = true;
     game::RegisterScenes(engine, settings);
+    Vorn::Localization::onChangeLanguage.Add(web, "page", [] { WebGame::TellLanguage(); });
     engine.LoadSceneNow(game::kBootSceneIndex);
 
     engine::WindowSettings windowSettings;
     windowSettings.fillHost = true;
     web->window = engine::SdlWindow::Open(windowSettings);
-    if (!web->window) engine::Log::Error("Portal Horde: the canvas cannot be drawn on.");
+    if (!web->window) {
+        engine::Log::Error("Portal Horde: the canvas cannot be drawn on.");
+        engine::page::Request(kNoGraphics);
+    }
     // The browser holds the sound back until the player's first gesture.
     web->audio = engine::SdlAudioBackend::Open();
     if (web->audio) engine::AudioBackend::Install(web->audio.get());

@@ -26,6 +26,12 @@
         saveKey: 'saves',
         // Back-off for SDK calls that failed and must succeed (init, player, reading the save).
         retryMs: [500, 1000, 2000, 5000],
+        // Waits before each new try of a portal SDK script that did not load; after the last
+        // the page says that the portal cannot be reached.
+        sdkScriptRetryMs: [1000, 2000, 4000],
+        // The stand-in SDK may serve (development, tests); otherwise only a loopback address
+        // takes it. The portal never does: there a missing SDK is an error the player sees.
+        standin: false,
     };
 
     const PAUSE_REASONS = ['hidden', 'blur', 'portal', 'ad', 'review'];
@@ -48,8 +54,11 @@
     //   setSoundOn(bool)                     lets the page's audio run or holds it
     //   now(), setTimeout(fn, ms), clearTimeout(id)
     //   storage: a localStorage-like store, or null
-    //   metrica(): the ym function, or null
+    //   metrica(counterId): the ym function with that counter's tag loading, or null
     //   onGameShown(): the game scene is on screen (drop the loading indicator)
+    //   setLanguage(code): the game's language ("ru", "en", "tr"), for the page's own texts
+    //   portalLanguage(code): the portal's language, for them until the game says its own
+    //   showMessage(key): the game cannot run here (page-messages.js names the keys)
     //   log(text): diagnostics (never shown on screen)
     // }
     function createPageBridge(env) {
@@ -81,6 +90,7 @@
         let openAds = 0;
         let gamePaused = false;
         let gameReady = false;
+        let gameFailed = false;   // the game said it cannot run here: nothing is ever ready
         let loadingReported = false;
         let gameplayOn = false;
         let gestured = false;
@@ -102,7 +112,7 @@
                 soundOn = sound;
                 if (env.setSoundOn) env.setSoundOn(sound);
             }
-            const gameplay = !!ysdk && gameReady && !paused;
+            const gameplay = !!ysdk && gameReady && !gameFailed && !paused;
             if (gameplay !== gameplayOn) {
                 gameplayOn = gameplay;
                 callSdk(gameplay ? 'GameplayAPI.start' : 'GameplayAPI.stop', function () {
@@ -143,11 +153,25 @@
             });
             // The language must be in place before the flag turns true.
             send('YG_Sdk', 'HTML_OnLanguageReceived', lang);
+            if (lang && env.portalLanguage) env.portalLanguage(lang);
             send('YG_Sdk', 'HTML_OnSdkInitChecked', '1');
             callSdk('ysdk.on', function () {
                 if (typeof sdk.on !== 'function') return;
-                sdk.on('game_api_pause', function () { setReason('portal', true); });
-                sdk.on('game_api_resume', function () { setReason('portal', false); });
+                // The portal marks the gameplay itself around its own pause: it stops it at
+                // game_api_pause and starts it again at game_api_resume only if it was going
+                // at the pause. The page marks only what is left to mark after that.
+                let goingAtPause = false;
+                sdk.on('game_api_pause', function () {
+                    if (reasons.has('portal')) return;
+                    goingAtPause = gameplayOn;
+                    gameplayOn = false;
+                    setReason('portal', true);
+                });
+                sdk.on('game_api_resume', function () {
+                    if (!reasons.has('portal')) return;
+                    gameplayOn = goingAtPause;
+                    setReason('portal', false);
+                });
             });
             if (gameReady) reportLoaded();
             applyState();
@@ -173,7 +197,7 @@
         }
 
         function reportLoaded() {
-            if (loadingReported || !ysdk) return;
+            if (loadingReported || !ysdk || gameFailed) return;
             loadingReported = true;
             callSdk('LoadingAPI.ready', function () {
                 const api = ysdk.features && ysdk.features.LoadingAPI;
@@ -407,14 +431,24 @@
         // ---- Review -------------------------------------------------------------------------
         let reviewOpen = false;
 
+        // A review the portal declines (or cannot be asked about) opened nothing, and is answered
+        // with a lone "closed": the game's one-at-a-time queue waits for it, and the game takes
+        // no pause for a dialog that never opened.
+        function declineReview(why) {
+            log('no review: ' + why);
+            send('YG_Review', 'HTML_OnReviewClosed', '');
+        }
+
         function requestReview() {
             if (!ysdk || reviewOpen) return;
             Promise.resolve()
                 .then(function () { return ysdk.feedback.canReview(); })
                 .then(function (answer) {
-                    // Nothing opens when the portal says no, so nothing is reported: a lone
-                    // "closed" would release a pause the game never took for it.
-                    if (!answer || !answer.value || reviewOpen) return undefined;
+                    if (reviewOpen) return undefined;
+                    if (!answer || !answer.value) {
+                        declineReview(answer && answer.reason ? answer.reason : 'declined');
+                        return undefined;
+                    }
                     reviewOpen = true;
                     setReason('review', true);
                     send('YG_Review', 'HTML_OnReviewOpened', '');
@@ -427,14 +461,15 @@
                             send('YG_Review', 'HTML_OnReviewClosed', '');
                         });
                 })
-                .catch(function (e) { log('canReview failed: ' + e); });
+                .catch(function (e) { declineReview('canReview failed: ' + e); });
         }
 
         // ---- Analytics ----------------------------------------------------------------------
         function sendAnalytics(counterId, name, json) {
             const id = Number(settings.metricaCounterId) || parseInt(counterId, 10) || 0;
-            const ym = env.metrica ? env.metrica() : null;
-            if (!id || typeof ym !== 'function' || !name) return;
+            if (!id || !name) return;
+            const ym = env.metrica ? env.metrica(id) : null;
+            if (typeof ym !== 'function') return;
             let params;
             try {
                 params = json ? JSON.parse(json) : undefined;
@@ -451,7 +486,7 @@
         function request(name, args) {
             args = Array.isArray(args) ? args : [];
             if (name === 'GameReady') {
-                if (gameReady) return;
+                if (gameReady || gameFailed) return;
                 gameReady = true;
                 if (env.onGameShown) env.onGameShown();
                 reportLoaded();
@@ -460,6 +495,16 @@
             }
             if (name === 'SendAnalyticsEvent') {
                 sendAnalytics(args[0], args[1], args[2]);
+                return;
+            }
+            if (name === 'Language') {
+                if (env.setLanguage && typeof args[0] === 'string') env.setLanguage(args[0]);
+                return;
+            }
+            if (name === 'NoGraphics') {
+                gameFailed = true;
+                if (env.showMessage) env.showMessage('noGraphics');
+                applyState();
                 return;
             }
             if (!needsSdk[name]) {
@@ -514,6 +559,7 @@
                     reasons: Array.from(reasons).sort(),
                     gamePaused: gamePaused,
                     gameplay: gameplayOn,
+                    gameFailed: gameFailed,
                     sound: soundOn,
                     gameReady: gameReady,
                     sdk: !!ysdk,
@@ -565,25 +611,47 @@
             const s = doc.createElement('script');
             s.src = src;
             s.onload = function () { resolve(); };
-            s.onerror = function () { reject(new Error(src + ' did not load')); };
+            s.onerror = function () {
+                s.remove();
+                reject(new Error(src + ' did not load'));
+            };
             doc.head.appendChild(s);
         });
     }
 
-    // The portal serves its SDK at /sdk.js; outside the portal the stand-in answers instead.
-    function loadSdk(win) {
-        return loadScript(win.document, '/sdk.js')
-            .then(function () {
-                if (!win.YaGames) throw new Error('/sdk.js has no YaGames');
-            })
-            .catch(function () {
-                return loadScript(win.document, 'standin-sdk.js');
-            })
-            .then(function () { return win.YaGames; });
+    // Development and tests: an address of this machine, or the stand-in asked for.
+    function standinAllowed(win, settings, query) {
+        if (settings.standin === true || query.get('standin') === '1') return true;
+        const host = win.location.hostname;
+        return host === 'localhost' || host === '[::1]' || host === '::1' ||
+            /^127\.\d+\.\d+\.\d+$/.test(host);
+    }
+
+    // The portal serves its SDK at /sdk.js: a script that does not load is tried again a few
+    // times. Off the portal the stand-in answers instead; on it, the player is told.
+    function loadSdk(win, settings, standin, failed) {
+        const tries = [0].concat(settings.sdkScriptRetryMs);
+        const attempt = function (n) {
+            return new Promise(function (resolve) { win.setTimeout(resolve, tries[n]); })
+                .then(function () {
+                    // A fresh address each time: a failed answer may be cached.
+                    return loadScript(win.document, n === 0 ? '/sdk.js' : '/sdk.js?try=' + n);
+                })
+                .then(function () {
+                    if (!win.YaGames) throw new Error('/sdk.js has no YaGames');
+                })
+                .catch(function (e) {
+                    if (standin) return loadScript(win.document, 'standin-sdk.js');
+                    win.console.warn('portal SDK: ' + e);
+                    if (n + 1 < tries.length) return attempt(n + 1);
+                    failed();
+                    throw e;
+                });
+        };
+        return attempt(0).then(function () { return win.YaGames; });
     }
 
     function initSdk(win, bridge, settings, attempt, sdkScript) {
-        sdkScript = sdkScript || loadSdk(win);
         sdkScript
             .then(function (YaGames) { return YaGames.init(); })
             .then(function (sdk) { bridge.attachSdk(sdk); })
@@ -593,6 +661,31 @@
                     initSdk(win, bridge, settings, attempt + 1, sdkScript);
                 }, retryDelay(settings, attempt));
             });
+    }
+
+    // One game at a time in this browser: a second tab of the same game would write its own
+    // progress over the first one's. The tab that holds the lock plays; another one says so
+    // and starts only once the lock is free (the other tab closed).
+    function holdGameLock(win, onHeld, onBusy) {
+        const locks = win.navigator && win.navigator.locks;
+        if (!locks || typeof locks.request !== 'function') {
+            onHeld();
+            return;
+        }
+        const name = 'portal-horde:game';
+        const hold = function () {
+            onHeld();
+            return new Promise(function () {});  // held for the page's life
+        };
+        locks.request(name, {ifAvailable: true}, function (lock) {
+            if (lock) return hold();
+            onBusy();
+            locks.request(name, hold);
+            return undefined;
+        }).catch(function (e) {
+            win.console.warn('page: the game lock failed: ' + e);
+            onHeld();
+        });
     }
 
     function blockBrowserGestures(win) {
@@ -616,17 +709,29 @@
         });
     }
 
-    // The Metrica tag for the page's counter; calls made before it loads wait in its queue.
-    function loadMetrica(win, counterId) {
-        if (!counterId || typeof win.ym === 'function') return;
-        const ym = function () { (ym.a = ym.a || []).push(arguments); };
-        ym.l = Date.now();
-        win.ym = ym;
-        const s = win.document.createElement('script');
-        s.async = true;
-        s.src = 'https://mc.yandex.ru/metrika/tag.js';
-        win.document.head.appendChild(s);
-        ym(counterId, 'init', {clickmap: false, trackLinks: false, accurateTrackBounce: false});
+    // The Metrica tag, loaded with the first counter that is named (the page's setting, or the
+    // counter of the game's first event); each counter is started once. Calls made before the
+    // tag has loaded wait in its queue.
+    function metricaFor(win) {
+        const started = new Set();
+        return function (counterId) {
+            if (!counterId) return null;
+            if (typeof win.ym !== 'function') {
+                const ym = function () { (ym.a = ym.a || []).push(arguments); };
+                ym.l = Date.now();
+                win.ym = ym;
+                const s = win.document.createElement('script');
+                s.async = true;
+                s.src = 'https://mc.yandex.ru/metrika/tag.js';
+                win.document.head.appendChild(s);
+            }
+            if (!started.has(counterId)) {
+                started.add(counterId);
+                win.ym(counterId, 'init',
+                       {clickmap: false, trackLinks: false, accurateTrackBounce: false});
+            }
+            return win.ym;
+        };
     }
 
     function startPage(win) {
@@ -635,6 +740,21 @@
         const settings = Object.assign({}, DEFAULTS, win.VornPageSettings || {});
         const portal = query.get('portal') !== '0';
         const audio = gateAudio(win);
+        const metrica = metricaFor(win);
+        const messages = win.VornPageMessages
+            ? win.VornPageMessages.createMessages(doc)
+            : {show: function () {}, hide: function () {}, language: function () {}};
+        // The page's own words follow the game's language once the game has said it, the
+        // portal's or the browser's until then.
+        let gameLanguage = false;
+        const setLanguage = function (code, fromGame) {
+            if (gameLanguage && !fromGame) return;
+            gameLanguage = gameLanguage || fromGame;
+            const lang = win.VornPageMessages ? win.VornPageMessages.languageOf(code) : 'en';
+            doc.documentElement.lang = lang;
+            messages.language(lang);
+        };
+        setLanguage(win.navigator.language || 'en', false);
         let Module = win.Module || {};
         win.Module = Module;
 
@@ -656,8 +776,11 @@
                     return null;
                 }
             })(),
-            metrica: function () { return typeof win.ym === 'function' ? win.ym : null; },
+            metrica: metrica,
             onGameShown: function () { doc.documentElement.classList.add('game-shown'); },
+            setLanguage: function (code) { setLanguage(code, true); },
+            portalLanguage: function (code) { setLanguage(code, false); },
+            showMessage: function (key) { messages.show(key); },
             log: function (text) { win.console.warn('page: ' + text); },
         });
 
@@ -674,6 +797,7 @@
             state: function () {
                 const s = bridge.state();
                 s.audio = audio.states();
+                s.message = messages.shown ? messages.shown() : null;
                 return s;
             },
         };
@@ -709,8 +833,24 @@
         win.addEventListener('pagehide', function () { bridge.flushSaves(); });
         if (doc.visibilityState === 'hidden') onVisibility();
 
-        loadMetrica(win, Number(settings.metricaCounterId) || 0);
-        if (portal) initSdk(win, bridge, settings, 0);
+        metrica(Number(settings.metricaCounterId) || 0);
+        if (portal) {
+            const standin = standinAllowed(win, settings, query);
+            const sdkScript = loadSdk(win, settings, standin, function () {
+                messages.show('noPortal', function () { win.location.reload(); });
+            });
+            initSdk(win, bridge, settings, 0, sdkScript);
+        }
+        // The game itself, once no other tab of it plays.
+        holdGameLock(win, function () {
+            if (messages.shown && messages.shown() === 'otherTab') messages.hide();
+            const game = doc.createElement('script');
+            game.src = settings.gameScript || 'portal-horde.js';
+            game.async = true;
+            doc.body.appendChild(game);
+        }, function () {
+            messages.show('otherTab');
+        });
         return bridge;
     }
 

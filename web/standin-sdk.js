@@ -1,5 +1,5 @@
-// A stand-in for the portal's SDK, loaded only where the portal's own /sdk.js is absent
-// (development, tests). Same shape as the parts of the SDK the page uses; player data lives in
+// A stand-in for the portal's SDK, for development and tests: the page takes it only on an
+// address of this machine (or when asked to), never on the portal. Same shape as the parts of the SDK the page uses; player data lives in
 // local storage; ads and the review dialog are plain overlays whose outcome can be chosen:
 //
 //   window.__standin.nextInterstitial = 'shown' | 'error'
@@ -76,9 +76,22 @@
     config.overlayShown = function () { return overlay !== null; };
 
     // ---- Events -----------------------------------------------------------------------------
+    // Around its own pause the portal marks the gameplay itself: it stops it at game_api_pause
+    // and, at game_api_resume, starts it again if it was going at the pause. Its marks are
+    // recorded with by: 'portal', the game's with by: 'game'.
+    let going = false;
+    let goingAtPause = false;
     const listeners = {};
     config.emit = function (event) {
         record('emit', {event: event});
+        if (event === 'game_api_pause') {
+            goingAtPause = going;
+            if (going) record('GameplayAPI.stop', {by: 'portal'});
+            going = false;
+        } else if (event === 'game_api_resume' && goingAtPause) {
+            record('GameplayAPI.start', {by: 'portal'});
+            going = true;
+        }
         (listeners[event] || []).slice().forEach(function (fn) { fn(); });
     };
 
@@ -134,11 +147,13 @@
             GameplayAPI: {
                 start: function () {
                     calls.gameplayStart++;
-                    record('GameplayAPI.start');
+                    going = true;
+                    record('GameplayAPI.start', {by: 'game'});
                 },
                 stop: function () {
                     calls.gameplayStop++;
-                    record('GameplayAPI.stop');
+                    going = false;
+                    record('GameplayAPI.stop', {by: 'game'});
                 },
             },
         },

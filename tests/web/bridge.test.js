@@ -105,6 +105,8 @@ function setup(options = {}) {
     const paused = [];
     const sound = [];
     const ymCalls = [];
+    const counters = [];
+    const pageCalls = [];
     const storage = options.storage || memoryStorage();
     const bridge = createPageBridge({
         portal: options.portal !== false,
@@ -116,9 +118,14 @@ function setup(options = {}) {
         setTimeout: clock.setTimeout,
         clearTimeout: clock.clearTimeout,
         storage,
-        metrica: () => (options.noYm ? null : (...args) => ymCalls.push(args)),
+        metrica: (id) => {
+            counters.push(id);
+            return options.noYm ? null : (...args) => ymCalls.push(args);
+        },
+        setLanguage: (code) => pageCalls.push('language ' + code),
+        showMessage: (key) => pageCalls.push('message ' + key),
     });
-    return {bridge, clock, messages, paused, sound, ymCalls, storage};
+    return {bridge, clock, messages, paused, sound, ymCalls, counters, pageCalls, storage};
 }
 
 // A bridge with the game running, the SDK attached and the save read.
@@ -407,12 +414,20 @@ test('review: opened and closed around the dialog, paused while it shows; nothin
     assert.deepEqual(t.messages, ['YG_Review.HTML_OnReviewOpened()', 'YG_Review.HTML_OnReviewClosed()']);
     assert.equal(t.bridge.state().gamePaused, false);
 
-    t.messages.length = 0;
-    t.sdk.canReview = false;
-    t.bridge.request('RequestReview', []);
-    await t.clock.advance(0);
-    assert.deepEqual(t.messages, []);
-    assert.equal(t.bridge.state().gamePaused, false);
+});
+
+test('review: a declined or failed request is answered with a lone "closed" and pauses nothing', async () => {
+    for (const [name, canReview] of [
+        ['declined', () => Promise.resolve({value: false, reason: 'NO_AUTH'})],
+        ['failed', () => Promise.reject(new Error('offline'))],
+    ]) {
+        const t = await ready({lang: 'en'});
+        t.sdk.feedback.canReview = canReview;
+        t.bridge.request('RequestReview', []);
+        await t.clock.advance(0);
+        assert.deepEqual(t.messages, ['YG_Review.HTML_OnReviewClosed()'], name);
+        assert.deepEqual(t.paused, [], name);
+    }
 });
 
 test('analytics go to the page\'s counter, else the game\'s, with the JSON as parameters', async () => {
@@ -426,7 +441,47 @@ test('analytics go to the page\'s counter, else the game\'s, with the JSON as pa
         const t = setup({settings});
         t.bridge.request('SendAnalyticsEvent', args);
         assert.deepEqual(t.ymCalls, expected, JSON.stringify(args));
+        // The counter the event goes to is the one whose tag the page loads.
+        assert.deepEqual(t.counters, expected.map((c) => c[0]), JSON.stringify(args));
     }
+});
+
+// The portal stops the gameplay mark itself at its own pause and starts it again at the resume
+// if it was going at the pause; the page marks only what differs after that.
+const portalPauseCases = [
+    ['playing through the portal\'s pause', (t) => {}, (t) => {}, []],
+    ['a tab hidden during the portal\'s pause, shown after it', (t) => t.bridge.setReason('hidden', true),
+     (t) => t.bridge.setReason('hidden', false), ['stop', 'start']],
+    ['an ad open before the portal\'s pause and closed during it', (t) => {
+        t.bridge.setReason('ad', false);
+    }, (t) => {}, ['start'], (t) => t.bridge.setReason('ad', true)],
+];
+
+for (const [name, during, after, expected, before] of portalPauseCases) {
+    test(`gameplay marks: ${name}`, async () => {
+        const t = await ready({lang: 'en'});
+        t.bridge.request('GameReady', []);
+        if (before) before(t);
+        t.sdk.calls.length = 0;
+        t.sdk.listeners.game_api_pause();
+        assert.equal(t.bridge.state().gamePaused, true);
+        during(t);
+        t.sdk.listeners.game_api_resume();
+        after(t);
+        assert.deepEqual(t.sdk.calls, expected);
+        assert.equal(t.bridge.state().gamePaused, false);
+        assert.equal(t.bridge.state().gameplay, true);
+    });
+}
+
+test('the game\'s language reaches the page; a game that cannot draw is never reported ready', async () => {
+    const t = await ready({lang: 'en'});
+    t.bridge.request('Language', ['tr']);
+    t.bridge.request('NoGraphics', []);
+    t.bridge.request('GameReady', []);
+    assert.deepEqual(t.pageCalls, ['language tr', 'message noGraphics']);
+    assert.deepEqual(t.sdk.calls, [], 'neither LoadingAPI.ready nor GameplayAPI.start');
+    assert.equal(t.bridge.state().gameplay, false);
 });
 
 test('without a portal the ads fail and close, saves are refused, and nothing waits', async () => {

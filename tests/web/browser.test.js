@@ -276,15 +276,18 @@ test('a hidden tab pauses and mutes the game and writes the latest save at once'
     await game.close();
 });
 
-test('the portal\'s own pause and resume stop and restart the game', async () => {
+test('the portal\'s own pause and resume stop and restart the game, and the portal marks the gameplay then', async () => {
     const game = await session.open();
+    const marks = () => game.eval(() => window.__standin.calls.log
+        .filter((c) => c.what.startsWith('GameplayAPI.')).map((c) => c.what.slice(12) + ' by ' + c.by));
+    const before = (await marks()).length;
     await game.eval(() => window.__standin.emit('game_api_pause'));
     assert.deepEqual((await game.state()).reasons, ['portal']);
     assert.deepEqual(await game.eval(() => window.__paused.slice(-1)), [1]);
-    assert.equal(await lastGameplayCall(game), 'GameplayAPI.stop');
     await game.eval(() => window.__standin.emit('game_api_resume'));
     assert.deepEqual(await game.eval(() => window.__paused.slice(-1)), [0]);
-    assert.equal(await lastGameplayCall(game), 'GameplayAPI.start');
+    // The portal stopped and started the mark; the page marked nothing of its own.
+    assert.deepEqual((await marks()).slice(before), ['stop by portal', 'start by portal']);
     assert.deepEqual(game.errors, []);
     await game.close();
 });

@@ -10,6 +10,7 @@ const puppeteer = require('puppeteer-core');
 const {serve} = require('./server.js');
 
 const PORTS = [8320, 8321, 8322, 8323, 8324, 8325, 8326, 8327, 8328, 8329];
+const PORTAL_HOST = 'portal.test';
 
 function findChromium() {
     if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -29,6 +30,8 @@ async function launchBrowser() {
         '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu',
         '--no-first-run', '--disable-background-networking', '--disable-component-update',
         '--disable-sync', '--autoplay-policy=user-gesture-required',
+        // A name that is not this machine's, for the page as the portal serves it.
+        `--host-resolver-rules=MAP ${PORTAL_HOST} 127.0.0.1`,
     ];
     if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
     const browser = await puppeteer.launch({
@@ -86,7 +89,10 @@ class Session {
     }
 
     // Opens the game. options: query (text), viewport, standin, settings, context (a browser
-    // context to share storage with an earlier page).
+    // context to share storage with an earlier page), portalHost (served under a name that is
+    // not this machine's, as on the portal), init (a function run in the page before its
+    // scripts), serve(page) (to answer some requests itself), waitForGame (false: return once
+    // the page has loaded).
     async open(options = {}) {
         const context = options.context || await this.browser.createBrowserContext();
         const page = await context.newPage();
@@ -96,12 +102,14 @@ class Session {
             const where = msg.location()?.url || '';
             if (process.env.DEBUG_CONSOLE) console.log('console error at', where, msg.text());
             // The portal's SDK is absent here; the page then takes the stand-in.
-            if (/\/sdk\.js$/.test(where) && /Failed to load resource/.test(msg.text())) return;
+            if (/\/sdk\.js(\?.*)?$/.test(where) && /Failed to load resource/.test(msg.text())) return;
             errors.push(msg.text());
         });
         page.on('pageerror', (e) => errors.push(String(e)));
         await page.setViewport(options.viewport || {width: 540, height: 960, deviceScaleFactor: 1});
         await page.evaluateOnNewDocument(pageHooks, {standin: options.standin, settings: options.settings});
+        if (options.init) await page.evaluateOnNewDocument(options.init);
+        if (options.serve) await options.serve(page);
         const game = new Game(this, context, page, errors, options);
         await game.load();
         return game;
@@ -118,7 +126,9 @@ class Game {
     }
 
     url() {
-        return this.session.server.url + (this.options.query ? '?' + this.options.query : '');
+        const base = this.options.portalHost
+            ? `http://${PORTAL_HOST}:${this.session.server.port}/` : this.session.server.url;
+        return base + (this.options.query ? '?' + this.options.query : '');
     }
 
     // Navigates (or reloads) and waits until the game scene shows. Returns the milliseconds from
@@ -126,6 +136,7 @@ class Game {
     async load(reload = false) {
         if (reload) await this.page.reload({waitUntil: 'load'});
         else await this.page.goto(this.url(), {waitUntil: 'load'});
+        if (this.options.waitForGame === false) return null;
         await this.waitFor(() => window.__requests.some((r) => r.name === 'GameReady'), 20000);
         return this.page.evaluate(() => window.__requests.find((r) => r.name === 'GameReady').at);
     }
@@ -409,4 +420,4 @@ function phone(width, height, deviceScaleFactor = 3) {
     return {width, height, deviceScaleFactor, isMobile: true, hasTouch: true};
 }
 
-module.exports = {startSession, phone, saveInts, lastSave, waitForSave, decodePng, regionDiff, colourCount, darkPatch};
+module.exports = {startSession, phone, PORTAL_HOST, saveInts, lastSave, waitForSave, decodePng, regionDiff, colourCount, darkPatch};
