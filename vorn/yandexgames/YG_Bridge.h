@@ -48,6 +48,7 @@ public:
         SendNext();
     }
     // Passes a message to the oldest caller; `ends` retires it first. False when none waits.
+    // A callback that throws ends only its own answer: the next request still goes out.
     bool Answer(bool ends, Args... args) {
         if (waiting_.empty()) return false;
         // A copy: the callback may make the next request.
@@ -56,7 +57,16 @@ public:
             waiting_.pop_front();
             sent_ = false;
         }
-        if (callback) callback(args...);
+        if (!callback) {
+            if (sending_ == Sending::Serial) SendNext();
+            return true;
+        }
+        try {
+            callback(args...);
+        } catch (...) {
+            if (sending_ == Sending::Serial) SendNext();
+            throw;
+        }
         if (sending_ == Sending::Serial) SendNext();
         return true;
     }

@@ -118,9 +118,15 @@ void YandexGames_ReviewService::Request(std::function<void()> onOpened,
             *stopped = true;
         },
         [onClosed, stopped] {
+            // Released whatever the caller's callback does.
+            struct Release {
+                std::shared_ptr<bool> stopped;
+                ~Release() {
+                    if (*stopped) TimeQueue::RemoveChange(TimeType::StopAll);
+                    *stopped = false;
+                }
+            } release{stopped};
             if (onClosed) onClosed();
-            if (*stopped) TimeQueue::RemoveChange(TimeType::StopAll);
-            *stopped = false;
         });
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "support/VornFixture.h"
 #include "vorn/saves/Key_Save.h"
@@ -173,6 +178,67 @@ TEST_F(YandexGamesTest, OverlappingInterstitialsAreShownInTurnAndEveryCallerIsAn
     FakePage::Message("YG_Ads", "HTML_OnRewardedAction", "Closed");
     EXPECT_EQ(replies.size(), 2u);
     EXPECT_EQ(StopAllHeld(), 1);
+}
+
+// A caller's callback that throws ends its own answer only: its stop is released and the
+// request waiting behind it still goes to the page.
+TEST_F(YandexGamesTest, ACallbackThatThrowsLeavesNoStopBehindAndTheNextRequestGoesOut) {
+    auto throws = [] { throw std::runtime_error("the caller's callback failed"); };
+    auto& ads = Make("ads").AddComponent<YandexGames_AdService>();
+    auto& review = Make("review").AddComponent<YandexGames_ReviewService>();
+    std::vector<std::string> answered;
+    struct Case {
+        const char* name;
+        const char* request;
+        const char* object;
+        const char* handler;
+        std::function<void()> askTwice;
+        std::vector<std::string> opened;  // the messages before the last, which throws
+    };
+    const std::vector<Case> cases{
+        {"interstitials",
+         "ShowInterstitial",
+         "YG_Ads",
+         "HTML_OnInterstitialAction",
+         [&] {
+             ads.ShowInterstitial("1", [&](bool) { throws(); });
+             ads.ShowInterstitial("2", [&](bool) { answered.push_back("interstitial 2"); });
+         },
+         {"Opened"}},
+        {"rewarded ads",
+         "ShowRewarded",
+         "YG_Ads",
+         "HTML_OnRewardedAction",
+         [&] {
+             ads.ShowRewarded("1", [&](RResult) { throws(); });
+             ads.ShowRewarded("2", [&](RResult) { answered.push_back("rewarded 2"); });
+         },
+         {"Opened", "Rewarded"}},
+        {"reviews",
+         "RequestReview",
+         "YG_Review",
+         "HTML_OnReviewClosed",
+         [&] {
+             review.Request(nullptr, throws);
+             review.Request(nullptr, [&] { answered.push_back("review 2"); });
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answered.clear();
+        c.askTwice();
+        if (std::string(c.object) == "YG_Review")
+            FakePage::Message("YG_Review", "HTML_OnReviewOpened");
+        for (const std::string& m : c.opened) FakePage::Message(c.object, c.handler, m);
+        EXPECT_EQ(page.Count(c.request), 1);
+        EXPECT_THROW(FakePage::Message(c.object, c.handler, "Closed"), std::runtime_error);
+        EXPECT_EQ(page.Count(c.request), 2) << "the second goes out all the same";
+        FakePage::Message(c.object, c.handler, "Closed");
+        EXPECT_EQ(answered.size(), 1u);
+        EXPECT_EQ(StopAllHeld(), 0) << "no stop left behind";
+        page.requests.clear();
+    }
 }
 
 TEST_F(YandexGamesTest, OverlappingRewardedAdsEachReachTheirOwnCallerAndKeepTheStopsBalanced) {
