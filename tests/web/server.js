@@ -86,9 +86,10 @@ function serve(root, ports) {
                 reject(new Error('no free port for the test server'));
                 return;
             }
-            server.once('error', (e) => (e.code === 'EADDRINUSE' ? tryNext() : reject(e)));
-            server.listen(port, '127.0.0.1', () => {
-                server.removeAllListeners('error');
+            // Each try's own handlers: a handler left from a busy port would run again when a
+            // later port listens, take that port for the busy one and close the server.
+            const onListening = () => {
+                server.removeListener('error', onError);
                 isOurs(port, token).then((ours) => {
                     if (!ours) {
                         server.close(() => tryNext());
@@ -97,7 +98,15 @@ function serve(root, ports) {
                     resolve({server, port, url: `http://127.0.0.1:${port}/`, bytesSent: () => sent,
                              resetBytes: () => (sent = 0)});
                 });
-            });
+            };
+            const onError = (e) => {
+                server.removeListener('listening', onListening);
+                if (e.code === 'EADDRINUSE') tryNext();
+                else reject(e);
+            };
+            server.once('error', onError);
+            server.once('listening', onListening);
+            server.listen(port, '127.0.0.1');
         };
         tryNext();
     });
