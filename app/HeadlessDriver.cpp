@@ -3,7 +3,6 @@
 #include "app/Drivers.h"
 #include "engine/core/FixedStepDriver.h"
 #include "engine/input/Screen.h"
-#include "engine/platform/Clock.h"
 #include "engine/render/null/NullRenderBackend.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/text/GlyphAtlas.h"
@@ -17,12 +16,13 @@ uint64_t RunHeadless(engine::Engine& engine, const Options& options, DriverRepor
     engine::Screen::SetSize(width, height);
     engine::FixedStepDriver driver(engine);
     // Saves are committed by the wall clock here, not by the simulated seconds.
-    Vorn::Autosave::wallClock = engine::SteadySeconds;
+    Vorn::Autosave::CountOnSteadyClock(true);
     const uint64_t frames = driver.Run({options.frames, options.seconds});
-    Vorn::Autosave::wallClock = nullptr;
+    Vorn::Autosave::CountOnSteadyClock(false);
     if (options.screenshot) {
-        report.screenshotFailed =
-            !engine::WriteOffscreenScreenshot(engine, *options.screenshot, width, height);
+        // A replay keeps its record's screen, whatever was asked.
+        report.screenshotFailed = !engine::WriteOffscreenScreenshot(
+            engine, *options.screenshot, engine::Screen::width(), engine::Screen::height());
         if (report.screenshotFailed)
             std::fprintf(stderr, "portal-horde: no screenshot written to '%s'\n",
                          options.screenshot->c_str());

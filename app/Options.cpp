@@ -106,12 +106,47 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--stages") {
             if (!value(v) || v.empty()) return fail("option --stages needs a file name");
             o.stagesCsv = v;
+        } else if (a == "--record") {
+            if (!value(v) || v.empty()) return fail("option --record needs a file name");
+            o.record = v;
+        } else if (a == "--replay") {
+            if (!value(v) || v.empty()) return fail("option --replay needs a record file");
+            o.replay = v;
+        } else if (a == "--until") {
+            if (!value(v)) return fail("option --until needs a frame number");
+            o.until = ParseCount(v);
+            if (!o.until) return fail("option --until: '" + v + "' is not a frame number");
+        } else if (a == "--window") {
+            o.window = true;
         } else if (a == "--summary") {
             if (!value(v) || v.empty()) return fail("option --summary needs a file name or -");
             o.summary = v;
         } else {
             return fail("unknown option '" + a + "' (see --help)");
         }
+    }
+    if (!o.replay) {
+        if (o.until) return fail("option --until goes with --replay");
+        if (o.window) return fail("option --window goes with --replay");
+    } else {
+        // A replay starts from what its record holds.
+        const std::pair<bool, const char*> fromRecord[] = {
+            {o.seed.has_value(), "--seed"},        {o.autoplay, "--autoplay"},
+            {o.testVersion, "--test-version"},     {o.language.has_value(), "--language"},
+            {o.awayMinutes.has_value(), "--away"}, {o.openWindow.has_value(), "--open"},
+            {o.size.has_value(), "--size"},        {o.seconds.has_value(), "--seconds"},
+            {o.frames.has_value(), "--frames"},    {o.printSave, "--print-save"},
+        };
+        for (const auto& [given, name] : fromRecord)
+            if (given)
+                return fail(std::string("option ") + name +
+                            " cannot go with --replay: the record holds the run's start");
+        if (o.window && o.headless)
+            return fail("options --window and --headless exclude each other");
+        if (o.record && !o.window)
+            return fail(
+                "option --record goes with --replay only with --window (a replay's own "
+                "play is recorded once it hands over)");
     }
     return {o, ""};
 }
@@ -137,6 +172,11 @@ std::string UsageText() {
            "                     " +
            game::OpenableWindowList() +
            "\n"
+           "  --record FILE      record this run to FILE (else to the data directory's records)\n"
+           "  --replay FILE      play a record back headless as fast as the CPU allows\n"
+           "  --until FRAME      stop the replay after FRAME frames\n"
+           "  --window           show the replay in a window and hand over to the player at its\n"
+           "                     end\n"
            "  --help             show this text\n";
 }
 

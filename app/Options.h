@@ -31,6 +31,10 @@ struct Options {
     std::optional<std::pair<int, int>> size;
     std::optional<Vorn::Language> language;  // --language RU|EN|TR
     std::optional<double> awayMinutes;       // --away N: as if closed N minutes longer
+    std::optional<std::string> record;       // --record FILE: this run's record goes there
+    std::optional<std::string> replay;       // --replay FILE: play a record back
+    std::optional<uint64_t> until;           // --until FRAME: the replay stops there
+    bool window = false;                     // --window: the replay shows and hands over
     bool help = false;
 };
 

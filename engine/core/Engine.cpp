@@ -4,11 +4,37 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/record/Journal.h"
+#include "engine/record/StateHash.h"
 
 namespace engine {
 namespace {
 
 Engine* current = nullptr;
+// The application's notices to the current engine, as records hold them.
+const journal::Kind kFocus("focus", "b", [](const journal::Fields& f) {
+    if (Engine::HasCurrent()) Engine::Current().SendFocus(f[0] == "1");
+});
+const journal::Kind kPause("pause", "b", [](const journal::Fields& f) {
+    if (Engine::HasCurrent()) Engine::Current().SendPause(f[0] == "1");
+});
+
+// The clocks, and how much lives: what a replay must agree on first.
+const StatePart kTime("time", [](StateHasher& h) {
+    if (!Engine::HasCurrent()) return;
+    const Engine& e = Engine::Current();
+    h.Add(e.Time().frameCount);
+    h.Add(e.Time().time);
+    h.Add(e.Time().unscaledTime);
+    h.Add(e.TimeScale());
+});
+const StatePart kObjects("objects", [](StateHasher& h) {
+    if (!Engine::HasCurrent()) return;
+    Engine& e = Engine::Current();
+    h.Add(uint64_t(e.ComponentCount()));
+    h.Add(uint64_t(e.RoutineCount()));
+    h.Add(int64_t(e.ActiveScene().BuildIndex()));
+});
 // Timed waits end when the remaining time is within this of zero, so that a fixed step that
 // adds up to the wait (30 frames of 1/60 s for 0.5 s) ends it on the expected frame.
 constexpr double kWaitEpsilon = 1e-6;
@@ -58,6 +84,7 @@ void Engine::LoadSceneNow(int buildIndex) {
     if (it == definitions_.end())
         throw KeyNotFoundError("No scene with build index " + std::to_string(buildIndex));
     pendingScene_.reset();
+    sceneLoaded_ = true;
     sceneBuiltFrame_ = time_.frameCount;
     DestroyScene(scene_);
     scene_ = std::make_unique<Scene>(it->second.name, buildIndex);
@@ -323,6 +350,7 @@ void Engine::CompactComponents() {
 // ---- Frame ----------------------------------------------------------------------------------
 
 void Engine::Step(double realDelta) {
+    realDelta = journal::FrameDelta(realDelta);
     if (realDelta < 0) realDelta = 0;
     inFrame_ = true;
     time_.frameCount++;
@@ -521,10 +549,13 @@ void Engine::Broadcast(const std::function<void(Component&)>& fn) {
 }
 
 void Engine::SendFocus(bool hasFocus) {
+    if (!journal::Take(kFocus.name(), [&] { return journal::Fields{hasFocus ? "1" : "0"}; }))
+        return;
     Broadcast([hasFocus](Component& c) { GuardHook("OnFocus", [&] { c.OnFocus(hasFocus); }); });
 }
 
 void Engine::SendPause(bool paused) {
+    if (!journal::Take(kPause.name(), [&] { return journal::Fields{paused ? "1" : "0"}; })) return;
     Broadcast([paused](Component& c) { GuardHook("OnPause", [&] { c.OnPause(paused); }); });
 }
 

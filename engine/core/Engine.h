@@ -80,6 +80,10 @@ public:
     void SendQuit();
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    // Whether a frame is running (between its start and its end).
+    bool InFrame() const { return inFrame_; }
+    // Whether a scene was ever loaded (or is being loaded now).
+    bool SceneLoaded() const { return sceneLoaded_; }
 
     size_t ComponentCount() const { return liveComponents_; }
     size_t RoutineCount() const;
@@ -171,6 +175,7 @@ private:
     int targetFrameRate_ = -1;
     bool quitRequested_ = false;
     bool inFrame_ = false;
+    bool sceneLoaded_ = false;
     Engine* previous_ = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include "engine/record/StateHash.h"
+
 namespace engine {
 namespace {
 
@@ -12,6 +14,12 @@ State& S() {
     static State s;
     return s;
 }
+
+// The generator's next number tells where in its sequence it is.
+const StatePart kRandom("random", [](StateHasher& h) {
+    std::mt19937_64 copy = S().gen;
+    h.Add(uint64_t(copy()));
+});
 
 }  // namespace
 

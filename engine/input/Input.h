@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "engine/core/Math.h"
+#include "engine/record/Journal.h"
 
 namespace engine {
 
@@ -19,6 +20,9 @@ class Engine;
 // a press after this frame's release waits for the next frame. So no queued click is lost, and
 // "down this frame" is true in exactly one frame per press. A press while the pointer is held
 // and a release while it is not are ignored (only their position counts).
+//
+// The journal hears what each frame latched (moves in a row as their last) and keeps events
+// from outside away while a replay plays.
 class PointerInput {
 public:
     // The engine's pointer, made on first use with its latch as the engine's next input system.
@@ -27,9 +31,9 @@ public:
     PointerInput(const PointerInput&) = delete;
     PointerInput& operator=(const PointerInput&) = delete;
 
-    void PointerDown(Vec2 screen) { queue_.push_back({Kind::Down, screen}); }
-    void PointerUp(Vec2 screen) { queue_.push_back({Kind::Up, screen}); }
-    void PointerMove(Vec2 screen) { queue_.push_back({Kind::Move, screen}); }
+    void PointerDown(Vec2 screen) { Feed(Kind::Down, screen); }
+    void PointerUp(Vec2 screen) { Feed(Kind::Up, screen); }
+    void PointerMove(Vec2 screen) { Feed(Kind::Move, screen); }
     // A press and a release at one point: a click in one frame.
     void Click(Vec2 screen) {
         PointerDown(screen);
@@ -37,7 +41,9 @@ public:
     }
     // Mouse wheel notches at the pointer, positive away from the player (scrolling up). They
     // add up until the next frame's input phase.
-    void Wheel(float notches) { pendingWheel_ += notches; }
+    void Wheel(float notches) {
+        if (journal::Admits()) pendingWheel_ += notches;
+    }
     // Events fed and not yet latched.
     size_t Pending() const { return queue_.size(); }
 
@@ -59,7 +65,11 @@ private:
     };
 
     PointerInput(Engine& engine) : engine_(&engine) {}
+    void Feed(Kind kind, Vec2 screen) {
+        if (journal::Admits()) queue_.push_back({kind, screen});
+    }
     void Latch();
+    static void Heard(Kind kind, Vec2 position);
 
     Engine* engine_;
     std::deque<PointerEvent> queue_;

@@ -13,10 +13,8 @@ namespace engine {
 struct Screen {
     static int width() { return width_; }
     static int height() { return height_; }
-    static void SetSize(int width, int height) {
-        width_ = width;
-        height_ = height;
-    }
+    // Records hear each change; during a replay only the record's own are taken.
+    static void SetSize(int width, int height);
     static Vec2 size() { return {float(width_), float(height_)}; }
     static Vec2 FlipY(Vec2 point) { return {point.x, float(height_) - point.y}; }
 

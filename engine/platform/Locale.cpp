@@ -16,7 +16,21 @@ std::string LanguageCodeOf(std::string_view localeName) {
     return code;
 }
 
+namespace {
+
+std::optional<std::string>& Override() {
+    static std::optional<std::string> code;
+    return code;
+}
+
+}  // namespace
+
+void SetSystemLanguageCode(std::optional<std::string> code) {
+    Override() = std::move(code);
+}
+
 std::string SystemLanguageCode() {
+    if (Override()) return *Override();
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
         // An empty variable does not count, as the C library treats it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,8 @@ std::string LanguageCodeOf(std::string_view localeName);
 // then LC_MESSAGES, then LANG; empty when none names a language. This file is the only place
 // that reads the environment for the locale.
 std::string SystemLanguageCode();
+// What SystemLanguageCode answers instead of the environment (a replay's, from its record);
+// none goes back to the environment.
+void SetSystemLanguageCode(std::optional<std::string> code);
 
 }  // namespace engine

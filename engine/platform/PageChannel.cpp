@@ -2,6 +2,8 @@
 
 #include <deque>
 
+#include "engine/record/Journal.h"
+
 namespace engine::page {
 namespace {
 
@@ -22,6 +24,28 @@ struct State {
 State& S() {
     static State state;
     return state;
+}
+
+bool Hand(const Receiver& receiver, std::string_view object, std::string_view handler,
+          std::string_view argument);
+
+// A page's message as the game took it, handed to the receiver again by a replay.
+const journal::Kind kPage("page", "ttt", [](const journal::Fields& f) {
+    State& s = S();
+    if (!s.receiver) return;
+    s.delivering = true;
+    struct Done {
+        ~Done() { S().delivering = false; }
+    } done;
+    Receiver receiver = s.receiver;
+    Hand(receiver, f[0], f[1], f[2]);
+});
+
+// Every message reaches the receiver here, and the journal hears it.
+bool Hand(const Receiver& receiver, std::string_view object, std::string_view handler,
+          std::string_view argument) {
+    journal::Note(kPage.name(), {std::string(object), std::string(handler), std::string(argument)});
+    return receiver(object, handler, argument);
 }
 
 }  // namespace
@@ -49,6 +73,8 @@ void SetReceiver(Receiver receiver) {
 
 bool Deliver(std::string_view object, std::string_view handler, std::string_view argument) {
     State& s = S();
+    // A replay's messages come from its record.
+    if (!journal::Admits()) return false;
     if (!s.receiver || s.requesting > 0 || s.delivering) {
         s.held.push_back({std::string(object), std::string(handler), std::string(argument)});
         return true;
@@ -58,12 +84,12 @@ bool Deliver(std::string_view object, std::string_view handler, std::string_view
         ~Done() { S().delivering = false; }
     } done;
     Receiver receiver = s.receiver;
-    return receiver(object, handler, argument);
+    return Hand(receiver, object, handler, argument);
 }
 
 void DeliverHeld() {
     State& s = S();
-    if (s.delivering || s.requesting > 0) return;
+    if (s.delivering || s.requesting > 0 || !journal::Admits()) return;
     // Messages held while these run (answers to the requests they make) wait for the next call.
     std::deque<Message> now;
     now.swap(s.held);
@@ -75,7 +101,7 @@ void DeliverHeld() {
             ~Done() { S().delivering = false; }
         } done;
         Receiver receiver = s.receiver;
-        receiver(m.object, m.handler, m.argument);
+        Hand(receiver, m.object, m.handler, m.argument);
     }
     // Without a receiver (disconnected meanwhile) the rest keeps waiting, in order.
     while (!now.empty()) {

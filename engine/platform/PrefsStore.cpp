@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "engine/core/Errors.h"
+#include "engine/core/EscapedText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
@@ -47,6 +48,10 @@ void PrefsMap::Erase(std::string_view key) {
 
 // ---- MemoryPrefsStore ----
 
+std::string MemoryPrefsStore::Snapshot() const {
+    return prefs_format::Write(values_);
+}
+
 std::string MemoryPrefsStore::GetString(std::string_view key, std::string_view fallback) const {
     return values_.GetString(key, fallback);
 }
@@ -68,85 +73,15 @@ namespace {
 constexpr std::string_view kHeader = "portal-horde-prefs 1";
 constexpr std::string_view kMagic = "portal-horde-prefs ";
 
-void Escape(std::string_view text, std::string& out) {
-    static const char* hex = "0123456789abcdef";
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                if (byte < 0x20 || byte == 0x7f) {
-                    out += "\\x";
-                    out += hex[byte >> 4];
-                    out += hex[byte & 0xf];
-                } else {
-                    out += c;
-                }
-        }
-    }
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 [[noreturn]] void Fail(size_t lineNumber, std::string_view what) {
     throw FormatError("prefs line " + std::to_string(lineNumber) + ": " + std::string(what));
 }
 
 std::string Unescape(std::string_view text, size_t lineNumber) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) Fail(lineNumber, "unescaped control character");
-        if (c != '\\') {
-            out += c;
-            continue;
-        }
-        if (++i == text.size()) Fail(lineNumber, "escape at end of field");
-        switch (text[i]) {
-            case '\\':
-                out += '\\';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 'x': {
-                if (i + 2 >= text.size()) Fail(lineNumber, "short \\x escape");
-                int high = HexDigit(text[i + 1]);
-                int low = HexDigit(text[i + 2]);
-                if (high < 0 || low < 0) Fail(lineNumber, "bad \\x escape");
-                out += static_cast<char>(high * 16 + low);
-                i += 2;
-                break;
-            }
-            default:
-                Fail(lineNumber, "unknown escape");
-        }
-    }
-    return out;
+    std::string problem;
+    auto out = UnescapeText(text, &problem);
+    if (!out) Fail(lineNumber, problem);
+    return std::move(*out);
 }
 
 template <typename T>
@@ -168,12 +103,12 @@ std::string Write(const PrefsMap& values) {
     for (const auto& [key, value] : values.Values()) {
         if (auto* text = std::get_if<std::string>(&value)) {
             out += "s\t";
-            Escape(key, out);
+            EscapeText(key, out);
             out += '\t';
-            Escape(*text, out);
+            EscapeText(*text, out);
         } else {
             out += "i\t";
-            Escape(key, out);
+            EscapeText(key, out);
             out += '\t';
             out += std::to_string(std::get<int32_t>(value));
         }
@@ -402,6 +337,10 @@ bool FilePrefsStore::Flush() {
                    std::to_string(failedInARow_) + " flushes in a row (" + problem + ").");
     }
     return false;
+}
+
+std::string FilePrefsStore::Snapshot() const {
+    return prefs_format::Write(values_);
 }
 
 std::string FilePrefsStore::WriteFile() const {

@@ -23,6 +23,8 @@ public:
     virtual void DeleteAll() = 0;
     // Writes to permanent storage; false (with an error line) when that failed.
     virtual bool Flush() = 0;
+    // Every key and value held now, as the text form below writes them (a record's start).
+    virtual std::string Snapshot() const = 0;
 };
 
 // The values both stores keep in memory.
@@ -57,6 +59,7 @@ public:
         ++flushCount_;
         return true;
     }
+    std::string Snapshot() const override;
 
     int FlushCount() const { return flushCount_; }
 
@@ -92,6 +95,7 @@ public:
     // kMaxFileBytes. The first failure is logged, then every kFailuresPerReport-th in a row
     // with its count, and the first success after them.
     bool Flush() override;
+    std::string Snapshot() const override;
     static constexpr int kFailuresPerReport = 100;
     int FailedFlushesInARow() const { return failedInARow_; }
 

@@ -44,6 +44,7 @@ public:
     void DeleteAll() override { values_.Clear(); }
     // Logs an error and keeps the values in memory when the slot refuses the text.
     bool Flush() override;
+    std::string Snapshot() const override { return prefs_format::Write(values_); }
 
 private:
     std::unique_ptr<PrefsSlot> slot_;

@@ -8,10 +8,29 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/record/StateHash.h"
 #include "game/battle/TargetIndexSearch.h"
 #include "game/battle/Unit.h"
 
 namespace game {
+namespace {
+
+// Every unit in play: where it stands and what it has left.
+const engine::StatePart kBattle("battle", [](engine::StateHasher& h) {
+    const BattleManager* battle = BattleManager::Instance();
+    if (!battle) return;
+    for (const auto* list : {&battle->GetAllies(), &battle->GetEnemies()}) {
+        h.Add(uint64_t(list->size()));
+        for (const Unit* unit : *list) {
+            const engine::Vec2 p = unit->WorldPosition();
+            h.Add(p.x);
+            h.Add(p.y);
+            h.Add(unit->CurrentHP);
+        }
+    }
+});
+
+}  // namespace
 
 BattleManager* BattleManager::Instance() {
     return instance_.Get();

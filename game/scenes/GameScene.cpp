@@ -577,7 +577,11 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     screenLayout.windows = {{&panelBox, {1000, 1670}, {1500, 1090}}};
     screenLayout.Apply();
 
-    if (settings.autoplay) engine.CreateObject("AutoplayBot", &root).AddComponent<AutoplayBot>();
+    if (settings.autoplay) {
+        auto& bot = engine.CreateObject("AutoplayBot", &root).AddComponent<AutoplayBot>();
+        // A replay's presses come from its record; the bot stays as the scene had it.
+        if (settings.replaying) bot.Enabled(false);
+    }
     if (settings.openWindow) {
         auto& opener = engine.CreateObject("WindowOpener", &root).AddComponent<WindowOpener>();
         opener.window = settings.openWindow->name;

@@ -29,6 +29,8 @@ struct RunSettings {
         double at = 1;
     };
     std::optional<OpenWindow> openWindow;
+    // A record is played back: its inputs, the bot's presses among them, come from there.
+    bool replaying = false;
 };
 
 inline constexpr int kBootSceneIndex = 0;

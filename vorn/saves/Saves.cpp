@@ -4,13 +4,30 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/FrameClock.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/record/Journal.h"
+#include "engine/record/StateHash.h"
 #include "vorn/core/Core.h"
 #include "vorn/core/Startup.h"
 #include "vorn/saves/Key_Save.h"
 #include "vorn/saves/SaveCreator.h"
 
 namespace Vorn {
+
+namespace {
+
+const engine::journal::Kind kSteadyAutosave("autosave-steady", "b",
+                                            [](const engine::journal::Fields& f) {
+                                                Autosave::CountOnSteadyClock(f[0] == "1");
+                                            });
+
+// The save text as it would be committed now.
+const engine::StatePart kSave("save", [](engine::StateHasher& h) {
+    if (Saves::Initialized()) h.Text(SaveStore::Data::Get());
+});
+
+}  // namespace
 
 engine::Event<> Saves::onDeleted;
 engine::Event<bool> Saves::onCommited;
@@ -124,6 +141,13 @@ void Saves::ResetForTests() {
     onDeleted.Clear();
     onCommited.Clear();
     SaveStore::ResetForTests();
+}
+
+void Autosave::CountOnSteadyClock(bool on) {
+    if (!engine::journal::Take(kSteadyAutosave.name(),
+                               [&] { return engine::journal::Fields{on ? "1" : "0"}; }))
+        return;
+    wallClock = on ? std::function<double()>(engine::FrameSteadySeconds) : nullptr;
 }
 
 void Autosave::OnFrame() {

@@ -64,6 +64,9 @@ public:
     // time: a headless run steps simulated seconds far faster than they pass, and would
     // commit (write, flush, rename) thousands of times a minute.
     static inline std::function<double()> wallClock;
+    // Counts the interval on the steady seconds of the frames (engine::FrameSteadySeconds), or
+    // again on the frames' real time; a record keeps the choice, which the driver makes.
+    static void CountOnSteadyClock(bool on);
 
 protected:
     void OnFirstFrame() override { _timeToAutosave = _autosaveTimeInterval; }
