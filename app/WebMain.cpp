@@ -11,6 +11,7 @@
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RealTimeSteps.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Screen.h"
@@ -54,6 +55,7 @@ struct WebGame {
     engine::FrameBuilder builder{engine::GlyphAtlas::Shared()};
     engine::DrawList list;
     Clock::time_point last = Clock::now();
+    engine::RealTimeSteps steps;
     uint64_t frames = 0;
     bool paused = false;
     bool gameReadySent = false;
@@ -88,7 +90,7 @@ struct WebGame {
         const double delta = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
         last = now;
         if (!paused) {
-            engine.Step(frames == 0 ? 1.0 / 60 : delta);
+            engine.Step(frames == 0 ? 1.0 / 60 : steps.Next(delta));
             ++frames;
             if (window && engine.SceneStarted()) {
                 builder.Build(engine, list);

@@ -7,6 +7,7 @@
 #include "app/Drivers.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/core/RealTimeSteps.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/DrawList.h"
 #include "engine/text/GlyphAtlas.h"
@@ -35,6 +36,7 @@ std::optional<uint64_t> RunWindowed(engine::Engine& engine, const Options& optio
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    engine::RealTimeSteps steps;
     uint64_t frames = 0;
     for (;;) {
         if (!window->PumpEvents(engine) || engine.QuitRequested()) break;
@@ -45,7 +47,7 @@ std::optional<uint64_t> RunWindowed(engine::Engine& engine, const Options& optio
         // Real time, but a stall (a debugger, a dragged window) counts as a quarter second.
         const double delta = std::min(std::chrono::duration<double>(start - last).count(), 0.25);
         last = start;
-        engine.Step(frames == 0 ? 1.0 / 60 : delta);
+        engine.Step(frames == 0 ? 1.0 / 60 : steps.Next(delta));
         ++frames;
         if (!window->Minimised() && engine.SceneStarted()) {
             builder.Build(engine, list);

@@ -1,6 +1,7 @@
 #include "engine/record/Journal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <locale>
 #include <map>
 #include <sstream>
@@ -56,10 +57,29 @@ std::optional<T> Parse(std::string_view text) {
     return value;
 }
 
+// A frame length as records write it: "<k>/600" for the steps of a window's real time
+// (RealTimeSteps), else its seconds.
+std::string FormatDelta(double seconds) {
+    const double steps = std::round(seconds * 600);
+    if (steps >= 0 && steps < 1e9 && steps / 600 == seconds)
+        return FormatInt(int64_t(steps)) + "/600";
+    return FormatNumber(seconds);
+}
+
+std::optional<double> ParseDelta(std::string_view text) {
+    if (text.size() > 4 && text.substr(text.size() - 4) == "/600") {
+        auto steps = ParseInt(text.substr(0, text.size() - 4));
+        if (!steps || *steps < 0) return std::nullopt;
+        return double(*steps) / 600;
+    }
+    auto seconds = ParseNumber(text);
+    if (!seconds || !(*seconds >= 0)) return std::nullopt;
+    return seconds;
+}
+
 // The frame length: a replay's comes from its record.
-const Kind kDelta(
-    "dt", "n", [](const Fields& f) { S().replayDelta = *ParseNumber(f[0]); },
-    [](const Fields& f) { return *ParseNumber(f[0]) >= 0; });
+const Kind kDelta("dt", "t", [](const Fields& f) { S().replayDelta = *ParseDelta(f[0]); },
+                  [](const Fields& f) { return ParseDelta(f[0]).has_value(); });
 
 }  // namespace
 
@@ -102,7 +122,7 @@ double FrameDelta(double measured) {
     const double delta = s.source ? s.replayDelta : measured;
     if (s.listener && s.heardDelta != delta) {
         s.heardDelta = delta;
-        Note(kDelta.name(), {FormatNumber(delta)});
+        Note(kDelta.name(), {FormatDelta(delta)});
     }
     return delta;
 }
