@@ -72,12 +72,12 @@ void Player::Compare(const record::Check& check, const std::string& where) {
     const auto now = StatePart::HashAll();
     std::string differ;
     size_t count = 0;
-    for (const auto& [name, hash] : check.hashes) {
-        auto it =
-            std::find_if(now.begin(), now.end(), [&](const auto& p) { return p.first == name; });
+    for (const auto& recorded : check.hashes) {
+        auto it = std::find_if(now.begin(), now.end(),
+                               [&](const auto& p) { return p.first == recorded.first; });
         // A part this build does not have cannot be compared.
-        if (it == now.end() || FoldHash(it->second) == hash) continue;
-        differ += (count++ ? ", " : "") + name;
+        if (it == now.end() || FoldHash(it->second) == recorded.second) continue;
+        differ += (count++ ? ", " : "") + recorded.first;
     }
     if (count) {
         parted_ = "The replay parts from its record " + where + " (line " +
