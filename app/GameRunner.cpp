@@ -180,12 +180,14 @@ int Run(const Options& options) {
     engine::SetFrameSteadySeconds(0);
     struct Reset {
         engine::Clock* clock;
+        engine::TimeZone* zone;
         ~Reset() {
             engine::SetPrefs(nullptr);
             engine::SetClock(clock);
             engine::SetSystemLanguageCode(std::nullopt);
+            engine::SetTimeZone(zone);
         }
-    } reset{&wallClock};
+    } reset{&wallClock, &engine::GetTimeZone()};
 
     game::GameData data;
     try {
@@ -201,7 +203,8 @@ int Run(const Options& options) {
     } else {
         start.seed = options.seed.value_or(
             uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-        start.clock = frameClock.Now();
+        start.clock = frameClock.UtcNow();
+        start.utcOffset = engine::GetTimeZone().OffsetSeconds(start.clock);
         start.screenWidth = engine::Screen::width();
         start.screenHeight = engine::Screen::height();
         start.systemLanguage = engine::SystemLanguageCode();
@@ -211,7 +214,12 @@ int Run(const Options& options) {
     start.build = engine::BuildVersion();
     start.platform = engine::BuildPlatform();
     start.hashEvery = replay ? replay->start.hashEvery : kHashEvery;
-    if (replay) engine::SetSystemLanguageCode(start.systemLanguage);
+    // The zone at the record's start: where old local times in its save stood.
+    engine::ManualTimeZone zone(start.utcOffset);
+    if (replay) {
+        engine::SetSystemLanguageCode(start.systemLanguage);
+        engine::SetTimeZone(&zone);
+    }
     engine::Random::Seed(start.seed);
     interrupted = 0;
     auto oldInt = std::signal(SIGINT, OnSignal);

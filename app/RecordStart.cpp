@@ -54,7 +54,8 @@ std::string RecordStart::HeaderText() const {
                                            journal::FormatNumber(settings.openWindow->at)
                                      : ""));
     return engine::record::MagicLine() + Line({"build", build, platform}) +
-           Line({"seed", std::to_string(seed)}) + Line({"clock", engine::FormatRecordTime(clock)}) +
+           Line({"seed", std::to_string(seed)}) +
+           Line({"clock", engine::FormatRecordTime(clock), std::to_string(utcOffset)}) +
            Line({"screen", std::to_string(screenWidth), std::to_string(screenHeight)}) +
            Line({"system-language", systemLanguage}) + Line(setting) +
            Line({"hash-every", std::to_string(hashEvery)}) +
@@ -67,10 +68,14 @@ RecordStart RecordStart::Read(const engine::record::Record& record) {
     s.build = build.fields[0];
     s.platform = build.fields[1];
     s.seed = Count(Require(record, "seed", 1), 0);
-    const auto& clock = Require(record, "clock", 1);
+    const auto& clock = Require(record, "clock", 2);
     auto time = engine::ParseRecordTime(clock.fields[0]);
     if (!time) Bad(clock, "'" + clock.fields[0] + "' is not a time");
     s.clock = *time;
+    auto offset = journal::ParseInt(clock.fields[1]);
+    if (!offset || *offset < -86400 || *offset > 86400)
+        Bad(clock, "'" + clock.fields[1] + "' is not an offset from UTC in seconds");
+    s.utcOffset = int(*offset);
     const auto& screen = Require(record, "screen", 2);
     s.screenWidth = int(Count(screen, 0));
     s.screenHeight = int(Count(screen, 1));

@@ -16,7 +16,8 @@ struct RecordStart {
     std::string build;  // the build's version, and what it runs on ("native", "web")
     std::string platform;
     uint64_t seed = 0;
-    engine::LocalDateTime clock;  // the wall clock, to the second
+    engine::DateTime clock;  // the clock (UTC), to the second
+    int utcOffset = 0;       // seconds the local time was ahead of UTC then
     int screenWidth = 720, screenHeight = 1280;
     std::string systemLanguage;  // the system's language code ("" for none)
     // The run's settings: the game's own, less its data.

@@ -46,7 +46,7 @@ const journal::Kind kSteady(
 }  // namespace
 
 FrameClock::FrameClock(Clock& source) : source_(source) {
-    now_ = source_.Now();
+    now_ = source_.UtcNow();
     now_.millisecond = 0;
     step_ = journal::CurrentStep();
     current = this;
@@ -60,18 +60,18 @@ FrameClock* FrameClock::Current() {
     return current;
 }
 
-LocalDateTime FrameClock::Now() const {
+DateTime FrameClock::UtcNow() const {
     const uint64_t step = journal::CurrentStep();
     if (step != step_ && !journal::Replaying()) {
         step_ = step;
-        LocalDateTime now = source_.Now();
+        DateTime now = source_.UtcNow();
         now.millisecond = 0;
         if (now != now_) Set(now);
     }
     return now_;
 }
 
-void FrameClock::Set(const LocalDateTime& time) const {
+void FrameClock::Set(const DateTime& time) const {
     now_ = time;
     now_.millisecond = 0;
     journal::Note(kClock.name(), {FormatRecordTime(now_)});
@@ -97,16 +97,16 @@ void SetFrameSteadySeconds(double seconds) {
     s.seconds = seconds;
 }
 
-std::string FormatRecordTime(const LocalDateTime& t) {
+std::string FormatRecordTime(const DateTime& t) {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month, t.day,
                   t.hour, t.minute, t.second);
     return text;
 }
 
-std::optional<LocalDateTime> ParseRecordTime(std::string_view text) {
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-        text[13] != ':' || text[16] != ':')
+std::optional<DateTime> ParseRecordTime(std::string_view text) {
+    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || text[16] != ':' || text[19] != 'Z')
         return std::nullopt;
     auto number = [&](size_t at, size_t digits, int& out) {
         out = 0;
@@ -116,7 +116,7 @@ std::optional<LocalDateTime> ParseRecordTime(std::string_view text) {
         }
         return true;
     };
-    LocalDateTime t;
+    DateTime t;
     if (!number(0, 4, t.year) || !number(5, 2, t.month) || !number(8, 2, t.day) ||
         !number(11, 2, t.hour) || !number(14, 2, t.minute) || !number(17, 2, t.second))
         return std::nullopt;
