@@ -767,6 +767,31 @@ void IconAds(SpriteArt& art) {
     p.Convex({{-0.1f, 0.34f}, {0.1f, 0.34f}, {0.2f, 0.46f}, {-0.2f, 0.46f}}, Hex(0x2a1a0a));
 }
 
+// A soft golden halo, brightest in a ring near its edge: what to tap next shines through it.
+void Glow(SpriteArt& art) {
+    Painter p(art);
+    // Rings whose colour runs from the inside out.
+    auto ring = [&p](float r0, float r1, Color in, Color out) {
+        constexpr int kSegments = 40;
+        for (int i = 0; i < kSegments; ++i) {
+            const float a = 2 * kPi * float(i) / kSegments, b = 2 * kPi * float(i + 1) / kSegments;
+            const Vec2 da{std::cos(a), std::sin(a)}, db{std::cos(b), std::sin(b)};
+            p.Triangle(da * r0, da * r1, db * r1, in, out, out);
+            p.Triangle(da * r0, db * r1, db * r0, in, out, in);
+        }
+    };
+    ring(0.3f, 0.4f, Hex(0xffe07a, 0.0f), Hex(0xffe07a, 0.95f));
+    ring(0.4f, 0.5f, Hex(0xffe07a, 0.95f), Hex(0xffb02a, 0.0f));
+}
+
+// A red disc with a light rim, for a mark on a button: something there is worth a look.
+void Badge(SpriteArt& art) {
+    Painter p(art);
+    p.Circle({0, -0.03f}, 0.48f, Hex(0x000000, 0.35f), 24);
+    p.Circle({0, 0}, 0.47f, Hex(0xfff4e0), 24);
+    p.CircleGradient({0, 0}, 0.38f, Hex(0xf0503a), Hex(0xb8281a));
+}
+
 // A round marker of the stage bar, white to be tinted.
 void Pip(SpriteArt& art) {
     Painter p(art);
@@ -900,6 +925,8 @@ const std::map<std::string, Entry, std::less<>>& Entries() {
         {"bar", {{1, 1}, false, Bar}},
         {"spark", {{0.3f, 0.3f}, false, Spark}},
         {"pip", {icon, false, [](SpriteArt& a) { Pip(a); }}},
+        {"glow", {icon, false, Glow}},
+        {"badge", {icon, false, Badge}},
         {"icon_boss", {icon, false, [](SpriteArt& a) { IconBoss(a); }}},
         {"button", {{3, 1}, true, [](SpriteArt& a) { Button(a, Hex(0x3a8ae0)); }}},
         {"button_green", {{3, 1}, true, [](SpriteArt& a) { Button(a, Hex(0x4ab84a)); }}},

@@ -132,8 +132,8 @@ void BuyOrc::OnClick() {
     if (!look || !barrack) return;
     if (barrack->amountToSpawn > before)
         look->Pop();
-    else if (barrack->amountToSpawn < barrack->maxAmount)
-        look->Shake();
+    else if (!barrack->Full() && MoneyController::instance)
+        look->Short(int64_t(barrack->cost) - MoneyController::instance->Balance());
 }
 
 void BuyOrc::UpdateText() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/economy/MoneyController.h"
+#include "game/ui/LocalText.h"
 
 namespace game {
 
@@ -30,14 +32,31 @@ void BuyFeedback::Shake() {
     shakeLeft_ = kShakeSeconds;
 }
 
+void BuyFeedback::Short(int64_t missing) {
+    Shake();
+    if (!notice) return;
+    const auto sum = int32_t(std::clamp<int64_t>(missing, 0, INT32_MAX));
+    if (missingText)
+        missingText->text(FillIn(LocalText("gold_missing", "{missing} more"),
+                                 {{"missing", MoneyController::FormatMoney(sum)}}));
+    notice->SetActive(true);
+    noticeLeft_ = kNoticeSeconds;
+}
+
 void BuyFeedback::Pop() {
     popLeft_ = kPopSeconds;
 }
 
 void BuyFeedback::OnFrame() {
     UpdateLook();
-    if (shakeLeft_ <= 0 && popLeft_ <= 0) return;
+    if (shakeLeft_ <= 0 && popLeft_ <= 0 && noticeLeft_ <= 0) return;
     const float dt = float(GetEngine().Time().unscaledDeltaTime);
+    if (noticeLeft_ > 0) {
+        noticeLeft_ = std::max(0.0f, noticeLeft_ - dt);
+        // A purchase made meanwhile, or the time run out, takes it away.
+        if (noticeLeft_ <= 0 || shown_ != State::Unaffordable) HideNotice();
+    }
+    if (shakeLeft_ <= 0 && popLeft_ <= 0) return;
     if (shakeLeft_ > 0) {
         shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
         // Three swings that die away.
@@ -57,6 +76,12 @@ void BuyFeedback::OnFrame() {
 void BuyFeedback::OnDisabled() {
     shakeLeft_ = popLeft_ = 0;
     Settle();
+    HideNotice();
+}
+
+void BuyFeedback::HideNotice() {
+    noticeLeft_ = 0;
+    if (notice && notice->ActiveSelf()) notice->SetActive(false);
 }
 
 void BuyFeedback::Settle() {

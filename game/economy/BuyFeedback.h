@@ -9,20 +9,26 @@
 
 namespace engine {
 class Image;
+class SceneObject;
 class Text;
 }  // namespace engine
 
 namespace game {
 
 // How a buy button tells the player what a press will do: its picture and price colour follow
-// the balance (a price that cannot be paid looks so), a press it cannot pay shakes it and a
-// purchase makes it pop. The animations run on real time, so they play in a paused game too.
+// the balance (a price that cannot be paid looks so), a press it cannot pay shakes it and says
+// how much gold is missing, and a purchase makes it pop. The animations run on real time, so
+// they play in a paused game too.
 class BuyFeedback : public engine::Component {
 public:
     enum class State { Affordable, Unaffordable, Done };
 
     engine::Image* image = nullptr;
     engine::Text* priceText = nullptr;  // optional
+    // "Not enough gold" and the sum missing, shown for a moment after a press it cannot pay;
+    // optional, hidden at rest.
+    engine::SceneObject* notice = nullptr;
+    engine::Text* missingText = nullptr;
     std::string affordableSprite = "button_green";
     std::string unaffordableSprite = "button_locked";
     std::string doneSprite = "button_done";
@@ -35,8 +41,12 @@ public:
     static constexpr float kShakeWidth = 14;  // canvas units, at the start of the shake
     static constexpr float kPopSeconds = 0.22f;
     static constexpr float kPopScale = 1.15f;  // at the top of the pop
+    static constexpr float kNoticeSeconds = 1.6f;
 
     void Shake();
+    // A press that cannot pay: the shake, and the notice with the gold still missing.
+    void Short(int64_t missing);
+    bool NoticeShown() const { return noticeLeft_ > 0; }
     void Pop();
     // Shows the state now instead of on the next frame.
     void UpdateLook();
@@ -50,9 +60,11 @@ protected:
 
 private:
     void Settle();
+    void HideNotice();
     State shown_ = State::Affordable;
     float shakeLeft_ = 0;
     float popLeft_ = 0;
+    float noticeLeft_ = 0;
     engine::Vec2 restPosition_{};
     bool resting_ = true;
 };

@@ -25,7 +25,6 @@
 #include "game/settings/GameSounds.h"
 #include "game/stats/RunStats.h"
 #include "game/ui/OrientationLayout.h"
-#include "game/ui/TextShadow.h"
 #include "game/ui/WindowFit.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/upgrades/ParametersContext.h"
@@ -43,6 +42,8 @@
 #include "game/world/ScrollCamera.h"
 #include "game/world/StageBar.h"
 #include "game/world/StageSpawner.h"
+#include "vorn/localization/Localization.h"
+#include "vorn/localization/LocalizedString.h"
 #include "vorn/saves/Saves.h"
 #include "vorn/saves/UnsavedNotice.h"
 
@@ -116,6 +117,27 @@ engine::Text& RowLine(engine::SceneObject& row, const char* name, float left, fl
     return LineLabel(rect, font, color);
 }
 
+// "Not enough gold" over the sum missing, on a dark plate, hidden until a press cannot pay;
+// the buy button's feedback writes the sum.
+void ShortNotice(BuyFeedback& look, engine::SceneObject& parent, const std::string& name,
+                 engine::Vec2 anchor, Vec2 at) {
+    auto& plate = ui::Rect(parent, name, anchor, at, {360, 116});
+    ui::Picture(plate, "panel_dark").raycastTarget(false);
+    auto& title =
+        ui::Label(ui::Rect(plate.Object(), "Title", ui::kTop, {0, -33}, {330, 50}).Object(), "Text",
+                  "Not enough gold", 36, engine::Color::White());
+    ui::OneLine(title, 36);
+    if (Vorn::Localization::instance)
+        title.Object().AddComponent<Vorn::LocalizedString>("not_enough_gold", false);
+    look.missingText =
+        &ui::Label(ui::Rect(plate.Object(), "Missing", ui::kBottom, {0, 33}, {330, 50}).Object(),
+                   "Text", "", 40, kGold);
+    ui::OneLine(*look.missingText, 40);
+    for (engine::Text* text : {&title, look.missingText}) text->raycastTarget(false);
+    look.notice = &plate.Object();
+    plate.Object().SetActive(false);
+}
+
 // An upgrade row is 900 units wide upright and 1420 on a screen's side: upright its
 // description and effect take two lines each, on the side one, in type a phone can show at
 // 12 px or more.
@@ -166,21 +188,9 @@ engine::Template UpgradeRowTemplate() {
             look.image = &buyImage;
             look.priceText = handler.priceText;
             view.upgradeButton = &handler;
+            // Over the row's lines, beside the button.
+            ShortNotice(look, o, "ShortNotice", {1, 0.5f}, {-400, 0});
         }};
-}
-
-// A label over a dark copy of itself a little below it, so it reads over whatever passes
-// behind.
-engine::Text& ShadowedLabel(engine::SceneObject& parent, const std::string& name,
-                            engine::Vec2 anchor, Vec2 at, Vec2 size) {
-    auto& shadow = ui::Rect(parent, name + "Shadow", anchor, at + Vec2{3, -3}, size);
-    auto& shadowText = shadow.Object().AddComponent<engine::Text>("");
-    shadowText.color({0.08f, 0.05f, 0.03f, 0.85f});
-    auto& label = ui::Rect(parent, name, anchor, at, size).Object().AddComponent<engine::Text>("");
-    auto& follow = label.Object().AddComponent<TextShadow>();
-    follow.label = &label;
-    follow.shadow = &shadowText;
-    return label;
 }
 
 // Set up as the scene is built, once the contexts are (it is created after them): the stage
@@ -331,6 +341,11 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     auto& portalObject = engine.CreateObject("PortalController", &root);
     auto& portal = portalObject.AddComponent<PortalController>();
     portal.waveManager = &waves;
+    // Behind the portal: its halo while it waits to be opened.
+    auto& portalGlow =
+        ui::Rect(lower.Object(), "PortalGlow", ui::kTopLeft, {540, -160}, {400, 400});
+    ui::Picture(portalGlow, "glow").raycastTarget(false);
+    portalGlow.Object().SetActive(false);
     auto& portalButton = ui::ButtonAt(lower.Object(), "PortalButton", ui::kTopLeft, {540, -160},
                                       {280, 280}, "portal_forest", [&portal] { portal.Click(); });
     auto& portalImage = *portalButton.Object().GetComponent<engine::Image>();
@@ -351,6 +366,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
         {"orc_brute", "barrack_brute", 900, {{360, -170}, {330, -40}, {170, 10}, {0, 380}}, true},
     };
     std::vector<Barrack*> barracks;
+    std::vector<BuyFeedback*> buyLooks;
     for (const auto& setup : setups) {
         auto& home = ui::Rect(lower.Object(), std::string("Barrack_") + setup.key, ui::kBottomLeft,
                               {setup.x, 300}, {260, 220});
@@ -380,6 +396,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
         ui::Picture(ui::Rect(cost.Object(), "Coin", {0, 0.5f}, {10, 0}, {50, 50}), "coin");
         handler.costText = &ui::Label(cost.Object(), "CostText", "", 42, kDark);
         look.priceText = handler.costText;
+        buyLooks.push_back(&look);
         barrack.button = &handler;
         barracks.push_back(&barrack);
     }
@@ -391,14 +408,18 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     auto& labels = ui::Fill(lower.Object(), "Labels");
     for (const auto& setup : setups) {
         // Over its barrack's roof (the barrack is 220 high from y = 300).
-        auto& name = ShadowedLabel(labels.Object(), std::string("Name_") + setup.key,
-                                   ui::kBottomLeft, {setup.x, 434}, {300, 50});
+        auto& name = ui::ShadowedLabel(labels.Object(), std::string("Name_") + setup.key,
+                                       ui::kBottomLeft, {setup.x, 434}, {300, 50});
         texts->push_back({&name, setup.key});
         name.fontSize(42);
     }
+    // Over each buy button (150 high from y = 108), over the walkers leaving the barracks.
+    for (size_t i = 0; i < setups.size(); ++i)
+        ShortNotice(*buyLooks[i], labels.Object(), std::string("ShortNotice_") + setups[i].key,
+                    ui::kBottomLeft, {setups[i].x, 250});
     // Under the portal (280 high from 160 below the base's top).
     auto& hintText =
-        ShadowedLabel(labels.Object(), "PortalHint", ui::kTopLeft, {540, -320}, {520, 60});
+        ui::ShadowedLabel(labels.Object(), "PortalHint", ui::kTopLeft, {540, -320}, {520, 60});
     texts->push_back({&hintText, "portal_open"});
     hintText.text("Open portal");
     ui::OneLine(hintText, 42);
@@ -406,6 +427,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     hint.portal = &portal;
     hint.waves = &waves;
     hint.hint = &hintText.Object();
+    hint.glow = &portalGlow.Object();
     std::vector<ScreenLayout::PathSetup> pathSetups;
     for (size_t i = 0; i < setups.size(); ++i) {
         const BarrackSetup& setup = setups[i];
@@ -481,11 +503,26 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     closeUpgrades.Object().AddComponent<CloseLowerWindow>().anim = &anim;
     ui::MinHitArea(closeUpgrades.Object());
     panelCanvas.Enabled(false);
-    ui::ButtonAt(lower.Object(), "UpgradesButton", ui::kBottomLeft, {960, 560}, {150, 150},
-                 "button_upgrades", [] {})
-        .Object()
-        .AddComponent<OpenLowerWindow>()
-        .anim = &anim;
+    auto& upgradesButton = ui::ButtonAt(lower.Object(), "UpgradesButton", ui::kBottomLeft,
+                                        {960, 560}, {150, 150}, "button_upgrades", [] {})
+                               .Object();
+    upgradesButton.AddComponent<OpenLowerWindow>().anim = &anim;
+    // A beating mark while some upgrade can be bought, and the button's word beside it.
+    auto& badge = ui::Rect(upgradesButton, "UpgradesBadge", ui::kTopRight, {-14, -14}, {54, 54});
+    ui::Picture(badge, "badge").raycastTarget(false);
+    auto& mark = ui::Label(badge.Object(), "Mark", "!", 40, engine::Color::White());
+    mark.raycastTarget(false);
+    auto& marker = upgradesButton.AddComponent<UpgradesBadge>();
+    marker.upgrades = &upgrades;
+    marker.badge = &badge.Object();
+    badge.Object().SetActive(false);
+    auto& upgradesWord = ui::ShadowedLabel(labels.Object(), "UpgradesCaption", ui::kBottomLeft,
+                                           {755, 560}, {250, 60});
+    texts->push_back({&upgradesWord, "upgrades_button"});
+    upgradesWord.text("Upgrades");
+    upgradesWord.alignment(engine::Text::HorizontalAlignment::Right,
+                           engine::Text::VerticalAlignment::Middle);
+    ui::OneLine(upgradesWord, 40);
 
     // The boss-defeated window, over everything.
     auto& windowObject = engine.CreateObject("BossDefeatedWindow", &canvasObject);

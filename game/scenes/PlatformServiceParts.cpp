@@ -289,12 +289,27 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
                  "button_leaderboard", [boardHandle] {
                      if (auto* b = boardHandle.Get()) b->SetActive(true);
                  });
+    // Its word beside it, over the walkers with the base's other labels.
+    engine::SceneObject* labels = base ? base->Find("Labels") : nullptr;
+    auto& boardWord = ui::ShadowedLabel(labels ? *labels : side, "LeaderboardCaption",
+                                        ui::kTopRight, {-325, -200}, {250, 60});
+    boardWord.text("Leaders");
+    boardWord.alignment(engine::Text::HorizontalAlignment::Right,
+                        engine::Text::VerticalAlignment::Middle);
+    ui::OneLine(boardWord, 40);
+    Localize(boardWord, "leaderboard_button", parts);
 
     // The ad notices: the icon while ads are on and release mode is off; the warning only
     // when an ad is about to start as well. The warning sits on the base, beside the portal,
     // off the battlefield.
-    auto& icon = ui::Rect(side, "HackedAdIcon", ui::kTopLeft, {100, -300}, {110, 110});
-    ui::Picture(icon, "icon_ads");
+    // The icon is a flat, dim tag that says what it is: a yellow "play" button there looked
+    // like "watch an ad" and did nothing when tapped. Taps pass through it.
+    auto& icon = ui::Rect(side, "HackedAdIcon", ui::kTopLeft, {160, -245}, {300, 60});
+    ui::Picture(icon, "", {0.1f, 0.07f, 0.05f, 0.45f}).raycastTarget(false);
+    auto& tag = ui::Label(icon.Object(), "Text", "Test ads", 40, {0.86f, 0.8f, 0.7f, 1});
+    tag.raycastTarget(false);
+    ui::OneLine(tag, 40);
+    Localize(tag, "ads_test_notice", parts);
     icon.Object().AddComponent<HackedAdIcon_Info>();
     auto& notice = base ? ui::Rect(*base, "AdWarning", ui::kTopLeft, {215, -170}, {370, 110})
                         : ui::Rect(canvas, "AdWarning", ui::kBottom, {0, 80}, {370, 110});

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/FitText.h"
+#include "game/ui/TextShadow.h"
 
 namespace game::ui {
 
@@ -89,6 +90,21 @@ inline void MinHitArea(engine::SceneObject& control, engine::Vec2 size = kThumb)
     auto& hit = Rect(control, control.Name() + "Hit", kCentre, {0, 0},
                      {std::max(own.x, size.x), std::max(own.y, size.y)});
     Picture(hit, "", {0, 0, 0, 0});
+}
+
+// A label over a dark copy of itself a little below it, so it reads over whatever passes
+// behind.
+inline engine::Text& ShadowedLabel(engine::SceneObject& parent, const std::string& name,
+                                   engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size) {
+    auto& shadow = Rect(parent, name + "Shadow", anchor, at + engine::Vec2{3, -3}, size);
+    auto& shadowText = shadow.Object().AddComponent<engine::Text>("");
+    shadowText.color({0.08f, 0.05f, 0.03f, 0.85f});
+    shadowText.raycastTarget(false);
+    auto& label = Rect(parent, name, anchor, at, size).Object().AddComponent<engine::Text>("");
+    auto& follow = label.Object().AddComponent<TextShadow>();
+    follow.label = &label;
+    follow.shadow = &shadowText;
+    return label;
 }
 
 // A button with a picture; clicks run `onClick`.

@@ -7,6 +7,7 @@ namespace game {
 
 void TextShadow::Follow() {
     if (!label || !shadow) return;
+    shadow->alignment(label->horizontalAlignment(), label->verticalAlignment());
     if (label->textVersion() == seen_ && label->fontSize() == seenSize_) return;
     seen_ = label->textVersion();
     seenSize_ = label->fontSize();

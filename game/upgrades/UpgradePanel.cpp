@@ -190,7 +190,7 @@ void UpgradeBuyButton::OnClick() {
     auto* look = Object().GetComponent<BuyFeedback>();
     if (AtMax() || price < 0 || !MoneyController::instance) return;
     if (!MoneyController::instance->CanBuy(price)) {
-        if (look) look->Shake();
+        if (look) look->Short(int64_t(price) - MoneyController::instance->Balance());
         return;
     }
     MoneyController::instance->RemoveMoney(price);
@@ -198,6 +198,33 @@ void UpgradeBuyButton::OnClick() {
     onUpgradeBought.Invoke();
     Vorn::Sound::PlaySFX(GameSounds::buy);
     if (look) look->Pop();
+}
+
+bool UpgradesBadge::AnyAffordable(const UpgradesContext& upgrades) {
+    if (!Ctx::instance || !MoneyController::instance) return false;
+    for (const UpgradeEntryData* entry : upgrades.GetUpgrades()) {
+        const Parameter* p = entry && entry->parameter
+                                 ? Ctx::instance->GetParameter(entry->parameter->key)
+                                 : nullptr;
+        if (!p || p->AtLastLevel()) continue;
+        const int32_t price = Ctx::GetParameterCost(p->key);
+        if (price >= 0 && MoneyController::instance->CanBuy(price)) return true;
+    }
+    return false;
+}
+
+void UpgradesBadge::OnFrame() {
+    if (!badge || !upgrades) return;
+    const bool show = AnyAffordable(*upgrades);
+    if (badge->ActiveSelf() != show) badge->SetActive(show);
+    if (!show) {
+        beat_ = 0;
+        return;
+    }
+    beat_ = std::fmod(beat_ + GetEngine().Time().unscaledDeltaTime, double(kBeatSeconds));
+    // It swells and comes back, never below its size: its mark stays readable.
+    const float k = 1 + 0.06f * (1 - std::cos(float(beat_ / kBeatSeconds) * 2 * engine::kPi));
+    badge->LocalScale({k, k});
 }
 
 void LowerWindowAnimation::Appear() {

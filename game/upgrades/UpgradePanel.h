@@ -108,6 +108,24 @@ public:
     void Disappear();
 };
 
+// Marks the button that opens the panel while some upgrade can be bought: a badge on it that
+// beats, so a player who has never opened the panel sees where the gold can go.
+class UpgradesBadge : public engine::Component {
+public:
+    const UpgradesContext* upgrades = nullptr;
+    engine::SceneObject* badge = nullptr;
+    static constexpr float kBeatSeconds = 1.0f;
+
+    // Whether some entry's next level is for sale at a price the balance pays.
+    static bool AnyAffordable(const UpgradesContext& upgrades);
+
+protected:
+    void OnFrame() override;
+
+private:
+    double beat_ = 0;
+};
+
 class OpenLowerWindow : public Vorn::ButtonHandler {
 public:
     LowerWindowAnimation* anim = nullptr;

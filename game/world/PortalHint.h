@@ -12,26 +12,26 @@ namespace game {
 
 // Shows the hint under the portal only while there is a portal to open: "Open portal" once a
 // barrack holds an orc, and before that "Hire an orc first", since a tap on the portal then
-// does nothing.
+// does nothing. While the portal can be opened a halo behind it beats: a game resumed with its
+// orcs waiting begins with the portal closed, and nothing else says where to tap.
 class PortalHint : public engine::Component {
 public:
     const PortalController* portal = nullptr;
     const WaveManager* waves = nullptr;
     engine::SceneObject* hint = nullptr;
+    engine::SceneObject* glow = nullptr;  // optional
     std::string openKey = "portal_open";
     std::string needOrcsKey = "portal_need_orcs";
+    static constexpr float kBeatSeconds = 1.2f;
 
-    void Refresh() {
-        if (!portal || !hint) return;
-        if (hint->ActiveSelf() == portal->IsOpened()) hint->SetActive(!portal->IsOpened());
-        if (portal->IsOpened()) return;
-        const std::string& key = !waves || waves->CanOpen() ? openKey : needOrcsKey;
-        if (auto* text = hint->GetComponent<Vorn::LocalizedString>(); text && text->_key != key)
-            text->SetKey(key, text->_useToken);
-    }
+    void Refresh();
+    bool Pointing() const;
 
 protected:
-    void OnFrame() override { Refresh(); }
+    void OnFrame() override;
+
+private:
+    double beat_ = 0;
 };
 
 }  // namespace game
