@@ -119,6 +119,11 @@ std::string Write(const PrefsMap& values) {
 }
 
 PrefsMap Read(std::string_view text) {
+    // What a text editor makes of the file: a byte-order mark, CRLF line ends, no line feed
+    // after the last line. The end line still tells a cut-off file.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
     PrefsMap values;
     size_t lineNumber = 0;
     size_t position = 0;
@@ -126,9 +131,10 @@ PrefsMap Read(std::string_view text) {
     while (position < text.size()) {
         ++lineNumber;
         size_t lineEnd = text.find('\n', position);
-        if (lineEnd == std::string_view::npos) Fail(lineNumber, "line without line feed");
+        if (lineEnd == std::string_view::npos) lineEnd = text.size();
         std::string_view line = text.substr(position, lineEnd - position);
         position = lineEnd + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
         if (lineNumber == 1) {
             if (line == kHeader) continue;
@@ -271,7 +277,57 @@ std::optional<std::string> ReadLimited(const std::filesystem::path& file, std::s
     }
 }
 
+// The values of a file, or why it does not read.
+std::optional<PrefsMap> ReadStore(const std::filesystem::path& file, std::string& problem) {
+    std::optional<std::string> text = ReadLimited(file, problem);
+    if (!text) return std::nullopt;
+    try {
+        return prefs_format::Read(*text);
+    } catch (const FormatError& error) {
+        problem = error.what();
+        return std::nullopt;
+    }
+}
+
+bool Exists(const std::filesystem::path& file) {
+    struct stat entry {};
+    return ::lstat(file.c_str(), &entry) == 0;
+}
+
+// Writes the text to a temp file beside the target, then puts it in the target's place.
+bool WriteWhole(const std::filesystem::path& target, std::string_view text) {
+    const std::filesystem::path temp = WithSuffix(target, ".tmp");
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool written = files::WriteAll(fd, text) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Makes `to` hold what `from` holds, replacing it: a hard link where the file system has
+// them, else a copy.
+bool Duplicate(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const std::filesystem::path temp = WithSuffix(to, ".tmp");
+    ::unlink(temp.c_str());
+    if (::link(from.c_str(), temp.c_str()) == 0) {
+        if (::rename(temp.c_str(), to.c_str()) == 0) return true;
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (errno == ENOENT) return false;
+    std::string problem;
+    std::optional<std::string> text = ReadLimited(from, problem);
+    return text && WriteWhole(to, *text);
+}
+
 }  // namespace
+
+std::filesystem::path FilePrefsStore::PreviousFile() const {
+    return WithSuffix(file_, kPreviousSuffix);
+}
 
 void FilePrefsStore::Load() {
     // A dangling link is a file that is there but unreadable, not a missing one.
@@ -279,27 +335,37 @@ void FilePrefsStore::Load() {
     if (::lstat(file_.c_str(), &entry) != 0 && (errno == ENOENT || errno == ENOTDIR)) return;
 
     std::string problem;
-    if (std::optional<std::string> text = ReadLimited(file_, problem)) {
-        try {
-            values_ = prefs_format::Read(*text);
-            return;
-        } catch (const FormatError& error) {
-            problem = error.what();
-        }
+    if (std::optional<PrefsMap> values = ReadStore(file_, problem)) {
+        values_ = std::move(*values);
+        fileReads_ = true;
+        return;
     }
     loadProblem_ = problem;
     values_.Clear();
 
+    // The generation before: at most one flush older than the file was.
+    const std::filesystem::path previous = PreviousFile();
+    std::string previousProblem = "there is none";
+    std::optional<PrefsMap> fallback;
+    if (Exists(previous)) fallback = ReadStore(previous, previousProblem);
+    if (fallback) values_ = std::move(*fallback);
+    const std::string startingFrom =
+        fallback ? "starting from the previous generation " + previous.string() + "."
+                 : "starting empty (the previous generation " + previous.string() + ": " +
+                       previousProblem + ").";
+
+    const std::string unreadable =
+        "Prefs file " + file_.string() + " is unreadable (" + problem + ")";
     std::filesystem::path movedTo;
     if (access_ == Access::ReadOnly) {
-        Log::Error("Prefs file " + file_.string() + " is unreadable (" + problem +
-                   "); left as it is.");
+        Log::Error(unreadable + "; left as it is, " + startingFrom);
     } else if (MoveAside(file_, movedTo)) {
-        Log::Error("Prefs file " + file_.string() + " is unreadable (" + problem + "); moved to " +
-                   movedTo.string() + ", starting empty.");
+        Log::Error(unreadable + "; moved to " + movedTo.string() + ", " + startingFrom);
+        // A start that ends before its first flush must find these values again.
+        if (fallback) fileReads_ = Duplicate(previous, file_);
     } else {
-        Log::Error("Prefs file " + file_.string() + " is unreadable (" + problem +
-                   ") and could not be moved aside; starting empty, the next flush replaces it.");
+        Log::Error(unreadable + " and could not be moved aside; the next flush replaces it, " +
+                   startingFrom);
     }
 }
 
@@ -343,7 +409,7 @@ std::string FilePrefsStore::Snapshot() const {
     return prefs_format::Write(values_);
 }
 
-std::string FilePrefsStore::WriteFile() const {
+std::string FilePrefsStore::WriteFile() {
     if (access_ == Access::ReadOnly) return "the store is open read-only";
     std::filesystem::path directory = file_.parent_path();
     if (directory.empty()) directory = ".";
@@ -374,8 +440,12 @@ std::string FilePrefsStore::WriteFile() const {
         return fail("fsync", error);
     }
     if (::close(fd) != 0) return fail("close", errno);
+    // The file it replaces stays as the previous generation, for a start that finds the file
+    // itself unreadable. Only a file that read (or that we wrote) is kept so.
+    if (fileReads_) Duplicate(file_, PreviousFile());
     if (::rename(temp.c_str(), file_.c_str()) != 0) return fail("rename", errno);
-    // The rename is only durable once the directory entry is.
+    fileReads_ = true;
+    // The renames are only durable once the directory entries are.
     if (int error = FsyncDirectory(directory)) return "fsync of the directory: " + ErrnoText(error);
     return "";
 }

@@ -70,12 +70,14 @@ private:
 
 // A store kept in one file. The file is read at construction; changes stay in memory until
 // Flush, which replaces the file atomically (temp file, fsync, rename, fsync of the directory),
-// so a crash at any instant leaves either the old or the new content.
+// so a crash at any instant leaves either the old or the new content. The file a flush
+// replaces is kept as the previous generation, "<file>.previous".
 //
 // A file that cannot be parsed, is larger than kMaxFileBytes or is no regular file is moved
 // aside to "<file>.corrupt-<n>" (the first free n) with an error in the log, and the store
-// starts empty. A missing file is an empty store. A read-only store only reads: it moves
-// nothing and its Flush writes nothing.
+// starts from the previous generation, which takes the file's place, or empty when that one
+// does not read either. A missing file is an empty store. A read-only store only reads: it
+// moves nothing and its Flush writes nothing.
 class FilePrefsStore : public PrefsStore {
 public:
     // Far above anything the game keeps; a file this big is not ours.
@@ -99,8 +101,11 @@ public:
     static constexpr int kFailuresPerReport = 100;
     int FailedFlushesInARow() const { return failedInARow_; }
 
+    static constexpr const char* kPreviousSuffix = ".previous";
     const std::filesystem::path& File() const { return file_; }
-    // Why the file did not load (empty when it did, or when there was none).
+    std::filesystem::path PreviousFile() const;
+    // Why the file did not load (empty when it did, or when there was none), also when the
+    // previous generation served instead.
     const std::string& LoadProblem() const { return loadProblem_; }
     // Whether the last Flush reached permanent storage (true before any Flush).
     bool LastFlushSucceeded() const { return lastFlushOk_; }
@@ -108,7 +113,7 @@ public:
 private:
     void Load();
     // Empty, or why the file was not written.
-    std::string WriteFile() const;
+    std::string WriteFile();
 
     std::filesystem::path file_;
     Access access_;
@@ -116,6 +121,9 @@ private:
     bool lastFlushOk_ = true;
     int failedInARow_ = 0;
     std::string loadProblem_;
+    // The file on disk is one that read or that a flush wrote: worth keeping as the previous
+    // generation.
+    bool fileReads_ = false;
 };
 
 // The text form of a store, shared by the file store and anything else that persists one.
@@ -127,7 +135,9 @@ private:
 //
 // Fields are separated by one tab, lines end with a line feed. Keys and text values escape
 // backslash, tab, line feed and carriage return as \\ \t \n \r and other control bytes as
-// \xHH, so every entry stays on one line. The end line makes a cut-off file detectable.
+// \xHH, so every entry stays on one line. The end line makes a cut-off file detectable, so
+// the reader also takes what an editor may leave: a UTF-8 byte-order mark, CRLF line ends,
+// no line feed after the last line.
 namespace prefs_format {
 std::string Write(const PrefsMap& values);
 // Throws FormatError saying what is wrong and on which line.

@@ -188,6 +188,36 @@ TEST_F(HeadlessGameTest, ASaveThatDoesNotLoadWholeKeepsWhatReadsAndTheWholeTextA
     EXPECT_NE(saved.find("ads: True | "), std::string::npos) << saved;
 }
 
+// A player who opened the preferences file in an editor and saved it.
+TEST_F(HeadlessGameTest, APreferencesFileAnEditorSavedStillReads) {
+    StoreSave("test: 0 | money: 777 | \n\n\nads: True | utc: True | ");
+    const auto file = dir.path() / "data" / "prefs.txt";
+    std::string edited = "\xEF\xBB\xBF";
+    for (char c : testing_support::ReadFile(file)) edited += c == '\n' ? "\r\n" : std::string(1, c);
+    edited.resize(edited.size() - 2);  // and no line end after the last line
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << edited;
+    auto run = Game({"--headless", "--seconds", "2", "--data-dir", Data()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("unreadable"), std::string::npos) << run.err;
+    EXPECT_NE(Game({"--print-save", "--data-dir", Data()}).out.find("money: 777 | "),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".corrupt-1"));
+}
+
+TEST_F(HeadlessGameTest, APreferencesFileThatDoesNotReadGivesWayToThePreviousGeneration) {
+    StoreSave("test: 0 | money: 777 | \n\n\nads: True | utc: True | ");
+    ASSERT_EQ(Game({"--headless", "--seconds", "2", "--data-dir", Data()}).exitCode, 0);
+    const auto file = dir.path() / "data" / "prefs.txt";
+    // What some file systems leave of a file after a crash: zeroes.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(4096, '\0');
+    auto run = Game({"--headless", "--seconds", "2", "--data-dir", Data()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("starting from the previous generation"), std::string::npos) << run.err;
+    auto save = Game({"--print-save", "--data-dir", Data()});
+    EXPECT_EQ(save.exitCode, 0) << save.err;
+    EXPECT_NE(save.out.find("money: 777 | "), std::string::npos) << save.out;
+}
+
 TEST_F(HeadlessGameTest, PrintSaveOnlyReadsEvenACorruptPreferencesFile) {
     std::filesystem::create_directories(Data());
     const auto file = dir.path() / "data" / "prefs.txt";

@@ -240,6 +240,7 @@ TEST_F(FilePrefsStoreTest, AFullDiskKeepsThePreviousFileWhole) {
         }
         EXPECT_EQ(ReadBytes(File()), before) << room;
         EXPECT_FALSE(fs::exists(File().string() + ".tmp")) << room;
+        EXPECT_FALSE(fs::exists(File().string() + ".previous")) << "no generation moved on";
     }
     EXPECT_TRUE(store.Flush());
     EXPECT_EQ(FilePrefsStore(File()).GetString("save").substr(0, 13), "money: 900 | ");
@@ -293,7 +294,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"newer_version", "portal-horde-prefs 2\nend\t0\n"},
                       CorruptCase{"no_end_line", kHeader + "i\ta\t1\n"},
                       CorruptCase{"cut_mid_line", kHeader + "s\ta\tsome te"},
-                      CorruptCase{"no_final_line_feed", kHeader + "end\t0"},
                       CorruptCase{"count_mismatch", kHeader + "i\ta\t1\nend\t2\n"},
                       CorruptCase{"text_after_end", kHeader + "end\t0\ni\ta\t1\n"},
                       CorruptCase{"duplicate_key", kHeader + "i\ta\t1\ni\ta\t2\nend\t2\n"},
@@ -306,8 +306,109 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"dangling_escape", kHeader + "s\ta\tx\\\nend\t1\n"},
                       CorruptCase{"short_hex_escape", kHeader + "s\ta\t\\x4\nend\t1\n"},
                       CorruptCase{"raw_carriage_return", kHeader + "s\ta\tx\ry\nend\t1\n"},
-                      CorruptCase{"windows_line_ends", "portal-horde-prefs 1\r\nend\t0\r\n"}),
+                      CorruptCase{"bom_not_at_the_start", kHeader + "\xEF\xBB\xBF"
+                                                                    "end\t0\n"},
+                      CorruptCase{"cut_after_the_last_entry", kHeader + "s\ta\tfull\ne"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What a text editor leaves in a file it saves.
+TEST_F(FilePrefsStoreTest, AByteOrderMarkCrlfLineEndsAndNoFinalLineFeedRead) {
+    const std::string lines[] = {"portal-horde-prefs 1", "s\tdata\tmoney: 77 | \\n", "i\tmusic\t0",
+                                 "end\t2"};
+    auto join = [&](const std::string& end, bool finalEnd) {
+        std::string text;
+        for (const auto& line : lines) text += line + end;
+        return finalEnd ? text : text.substr(0, text.size() - end.size());
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"crlf", join("\r\n", true)},
+        {"byte-order mark", "\xEF\xBB\xBF" + join("\n", true)},
+        {"no final line feed", join("\n", false)},
+        {"all three", "\xEF\xBB\xBF" + join("\r\n", false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(File(), c.bytes);
+        LogCapture log;
+        FilePrefsStore store(File());
+        EXPECT_EQ(store.GetString("data"), "money: 77 | \n");
+        EXPECT_EQ(store.GetInt("music", 1), 0);
+        EXPECT_TRUE(store.LoadProblem().empty()) << store.LoadProblem();
+        EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+        EXPECT_FALSE(fs::exists(File().string() + ".corrupt-1"));
+    }
+}
+
+// Each flush keeps the file it replaces; a file that does not read at all gives way to it.
+TEST_F(FilePrefsStoreTest, AnUnreadableFileFallsBackToThePreviousGeneration) {
+    const fs::path previous = File().string() + ".previous";
+    {
+        FilePrefsStore store(File());
+        store.SetString("data", "money: 100 | ");
+        ASSERT_TRUE(store.Flush());
+        EXPECT_FALSE(fs::exists(previous)) << "nothing came before the first flush";
+        const std::string first = ReadBytes(File());
+        store.SetString("data", "money: 200 | ");
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(ReadBytes(previous), first);
+    }
+    WriteBytes(File(), "\x01\x02 eaten by the disk");
+    {
+        LogCapture log;
+        FilePrefsStore store(File());
+        EXPECT_EQ(store.GetString("data"), "money: 100 | ");
+        EXPECT_FALSE(store.LoadProblem().empty());
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(log.Contains("starting from the previous generation " + previous.string()));
+        EXPECT_EQ(ReadBytes(File().string() + ".corrupt-1"), "\x01\x02 eaten by the disk");
+        // Killed before its first flush: the next start still finds what this one had.
+    }
+    LogCapture log;
+    FilePrefsStore next(File());
+    EXPECT_EQ(next.GetString("data"), "money: 100 | ");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(FilePrefsStoreTest, WhenNeitherGenerationReadsTheStoreStartsEmptyAndKeepsBoth) {
+    const fs::path previous = File().string() + ".previous";
+    WriteBytes(File(), "bad");
+    WriteBytes(previous, "worse");
+    LogCapture log;
+    {
+        FilePrefsStore store(File());
+        EXPECT_FALSE(store.HasKey("data"));
+        EXPECT_TRUE(log.Contains("starting empty (the previous generation"));
+        store.SetInt("fresh", 1);
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(ReadBytes(File().string() + ".corrupt-1"), "bad");
+    EXPECT_EQ(ReadBytes(previous), "worse") << "a file that never read is not kept as one";
+    EXPECT_EQ(FilePrefsStore(File()).GetInt("fresh"), 1);
+}
+
+TEST_F(FilePrefsStoreTest, AReadOnlyStoreReadsThePreviousGenerationAndWritesNothing) {
+    {
+        FilePrefsStore store(File());
+        store.SetInt("level", 3);
+        store.Flush();
+        store.SetInt("level", 4);
+        store.Flush();
+    }
+    WriteBytes(File(), "bad");
+    const fs::path previous = File().string() + ".previous";
+    const std::string kept = ReadBytes(previous);
+    LogCapture log;
+    FilePrefsStore reader(File(), FilePrefsStore::Access::ReadOnly);
+    EXPECT_EQ(reader.GetInt("level"), 3);
+    EXPECT_FALSE(reader.LoadProblem().empty()) << "the file itself still does not read";
+    EXPECT_EQ(ReadBytes(File()), "bad");
+    EXPECT_EQ(ReadBytes(previous), kept);
+    EXPECT_FALSE(fs::exists(File().string() + ".corrupt-1"));
+}
 
 TEST_F(FilePrefsStoreTest, EachCorruptFileGetsItsOwnKeptCopy) {
     LogCapture log;
