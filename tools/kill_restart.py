@@ -5,7 +5,11 @@ directory, checking after every kill that what was committed still holds:
 - the stored save text loads (four lines of "key: value | " entries, typed values) and no
   boot has thrown a save or the preferences file aside;
 - the world and the stage never go back (a world only moves on, to the next one);
-- the bought levels never go back, and money drops only when something was bought.
+- the bought levels never go back, and money drops only when something was bought;
+- the preferences file's previous generation, when there is one, holds a save that loads too,
+  and no boot logged a save or preferences file that did not read whole;
+- now and then a second copy started on the same data directory while one plays says that the
+  game is already running and exits with 3, and the playing one goes on.
 
 usage: kill_restart.py GAME_BINARY KILLS [--seed N] [--max-delay SECONDS] [--keep]
 """
@@ -79,6 +83,60 @@ def read_save(binary, data_dir):
     return parse_save(text)
 
 
+def unescape(field):
+    """A key or text of the preferences file, as the game's reader takes it."""
+    out, i = bytearray(), 0
+    simple = {ord("\\"): b"\\", ord("t"): b"\t", ord("n"): b"\n", ord("r"): b"\r"}
+    while i < len(field):
+        c = field[i]
+        if c != ord("\\"):
+            out.append(c)
+            i += 1
+        elif field[i + 1] == ord("x"):
+            out.append(int(field[i + 2:i + 4], 16))
+            i += 4
+        else:
+            out += simple[field[i + 1]]
+            i += 2
+    return out.decode("utf-8", "replace")
+
+
+def previous_save(data_dir):
+    """The save text of the preferences file's previous generation; None when there is none."""
+    path = os.path.join(data_dir, "prefs.txt.previous")
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as f:
+        lines = f.read().split(b"\n")
+    if lines[0] != b"portal-horde-prefs 1" or not lines[-2].startswith(b"end\t"):
+        raise Broken("the previous generation is no whole preferences file")
+    for line in lines[1:-2]:
+        kind, key, value = line.split(b"\t", 2)
+        if kind == b"s" and unescape(key) == "data":
+            return unescape(value)
+    return ""
+
+
+LOGGED_FAULTS = ("does not load whole", "is unreadable", "is left out")
+
+
+def logged_faults(errors_file):
+    with open(errors_file, "rb") as f:
+        text = f.read().decode("utf-8", "replace")
+    return [line for line in text.split("\n") if any(fault in line for fault in LOGGED_FAULTS)]
+
+
+def second_copy_refused(binary, data_dir, playing):
+    """Starts a second copy on the directory: it must refuse, and leave the first one alone."""
+    out = subprocess.run([binary, "--headless", "--seconds", "5", "--data-dir", data_dir],
+                         capture_output=True, timeout=60)
+    if out.returncode != 3 or b"already running" not in out.stderr:
+        raise Broken("a second copy on the same data directory exited %d: %s" %
+                     (out.returncode, out.stderr.decode()[-300:]))
+    if playing.poll() is not None:
+        raise Broken("the playing copy ended when a second one started")
+
+
 def thrown_aside(data_dir):
     """Files or keys a boot sets aside when it cannot read them."""
     found = [n for n in os.listdir(data_dir) if ".corrupt-" in n]
@@ -143,14 +201,17 @@ def main():
     progress = Progress()
     start = time.monotonic()
     boots_with_save = 0
+    second_copies = 0
+    errors_file = os.path.join(tempfile.mkdtemp(prefix="ph-kill-log-"), "stderr.txt")
     game = None
     kill = 0
     try:
         for kill in range(1, args.kills + 1):
-            game = subprocess.Popen(
-                [args.binary, "--headless", "--autoplay", "--seed", str(rng.randrange(1 << 30)),
-                 "--seconds", "1000000", "--data-dir", data_dir],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            with open(errors_file, "wb") as errors:
+                game = subprocess.Popen(
+                    [args.binary, "--headless", "--autoplay", "--seed",
+                     str(rng.randrange(1 << 30)), "--seconds", "1000000", "--data-dir", data_dir],
+                    stdout=subprocess.DEVNULL, stderr=errors)
             if kill == 1:
                 # The first life lasts until its first commit, so there is a save to hold to.
                 prefs = os.path.join(data_dir, "prefs.txt")
@@ -163,15 +224,24 @@ def main():
             time.sleep(delay)
             if game.poll() is not None:
                 raise Broken("the game exited by itself with %d" % game.returncode)
+            if kill % 25 == 2:
+                second_copy_refused(args.binary, data_dir, game)
+                second_copies += 1
             game.send_signal(signal.SIGKILL)
             game.wait()
             aside = thrown_aside(data_dir)
             if aside:
                 raise Broken("a boot threw data aside: %s" % ", ".join(aside))
+            faults = logged_faults(errors_file)
+            if faults:
+                raise Broken("a boot read a damaged save: %s" % faults[0])
             save = read_save(args.binary, data_dir)
             if save is not None:
                 progress.check(save)
                 boots_with_save += 1
+            previous = previous_save(data_dir)
+            if previous:
+                parse_save(previous)
             if kill % 50 == 0 or kill == args.kills:
                 ints = progress.save[0] if progress.save else {}
                 print("kill %d/%d after %.0f s: world %s, stage %s, money %s" %
@@ -187,8 +257,9 @@ def main():
     if args.kills >= 10 and boots_with_save == 0:
         print("KILL TEST FAILED (seed %d): no boot ever committed a save to check" % seed)
         return 1
-    print("kill test: %d kills in %.1f s, %d saves read, %d of them changed, all valid (seed %d)" %
-          (args.kills, elapsed, boots_with_save, progress.changes, seed))
+    print("kill test: %d kills in %.1f s, %d saves read, %d of them changed, all valid; "
+          "%d second copies refused (seed %d)" %
+          (args.kills, elapsed, boots_with_save, progress.changes, second_copies, seed))
     if not args.keep:
         shutil.rmtree(data_dir, ignore_errors=True)
     return 0
