@@ -21,6 +21,15 @@
 
 namespace bench {
 
+// How the stages stand: how many of them are awake, how many enemies the first one has left
+// (the last ones of its grid), and how much tougher than their statistics the enemies are (a
+// later cycle's factors).
+struct Stages {
+    int awake = -1;            // every stage
+    int firstStageLeft = 130;  // the whole grid
+    game::CycleFactors scale;
+};
+
 class BattleScene {
 public:
     // Room between two fronts of ten stages for the second front's orcs to arrive in, as the
@@ -30,7 +39,7 @@ public:
     // stages × 130 enemies (a full 13 × 10 grid each) and `orcs` orcs. With more than one
     // front, the orcs are shared out and each share is placed by the spawner's ranges moved in
     // front of its ten stages, so a bigger scene is more of the same battle, not a denser one.
-    BattleScene(int stages, int orcs, int fronts = 1) {
+    BattleScene(int stages, int orcs, int fronts = 1, Stages how = {}) {
         Vorn::Saves::ResetForTests();
         engine::Random::Seed(42);
         game::BattleTemplates::DefineLayers();
@@ -60,6 +69,7 @@ public:
         money->Initialize();
 
         const char* kinds[] = {"goblin", "wolf", "goblin_archer", "goblin"};
+        spawner->enemyScale = how.scale;
         for (int s = 0; s < stages; ++s) {
             game::Stage* stage = nullptr;
             engine.Build([&] {
@@ -70,13 +80,16 @@ public:
             });
             stage->GenerateGrid();
             std::vector<engine::Handle<game::Unit>> enemies;
+            const int skip = s == 0 ? 130 - how.firstStageLeft : 0;
             for (int row = 1; row <= 13; ++row)
-                for (int col = 0; col < 10; ++col)
+                for (int col = 0; col < 10; ++col) {
+                    if ((row - 1) * 10 + col < skip) continue;
                     if (game::Unit* u = spawner->SpawnEnemy(stage->GetSpawnPosition(row, col),
                                                             kinds[(row + col) % 4]))
                         enemies.emplace_back(u);
+                }
             stage->SetEnemies(std::move(enemies));
-            stage->SetCurrentStage();
+            if (how.awake < 0 || s < how.awake) stage->SetCurrentStage();
         }
         const char* orcKinds[] = {"orc_warrior", "orc_archer", "orc_brute"};
         const engine::Vec2 x = spawner->X;

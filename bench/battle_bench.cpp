@@ -33,6 +33,27 @@ void BM_BattleFrameOneFront(benchmark::State& state) {
     Battle(state, 1);
 }
 
+// The late game: the bot's whole army (510 orcs) on the last enemies of a stage in a late
+// cycle, so tough that the fight lasts. Nearly every orc chases, pushed in a crowd that cannot
+// reach its target; the stages ahead wait asleep.
+void BM_BattleFrameLate(benchmark::State& state) {
+    bench::Stages how;
+    how.awake = 1;
+    how.firstStageLeft = int(state.range(0));
+    how.scale = {300, 1, 1};
+    bench::BattleScene scene(10, 510, 1, how);
+    scene.Run(20);
+    for (auto _ : state) scene.engine.Step(1.0 / 60);
+    int chasing = 0;
+    for (game::Unit* u : scene.registry->GetAllies())
+        chasing += u->currentState == u->moveState.get();
+    state.counters["allies"] = double(scene.registry->GetAllies().size());
+    state.counters["chasing"] = double(chasing);
+    state.counters["enemies"] = double(scene.registry->GetEnemies().size());
+    state.counters["contacts"] = double(engine::PhysicsWorld::Of(scene.engine).ContactCount());
+    state.counters["awake"] = double(engine::PhysicsWorld::Of(scene.engine).AwakeBodyCount());
+}
+
 template <bool Indexed>
 void FindTargets(benchmark::State& state) {
     bench::BattleScene scene(10, 400);
@@ -101,6 +122,12 @@ BENCHMARK(BM_BattleFrame)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_BattleFrameOneFront)
     ->Arg(3400)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BattleFrameLate)
+    ->Arg(12)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300)
     ->Repetitions(3)
