@@ -64,6 +64,7 @@ void Body2D::OnEnabled() {
     // The object may have moved while the body was out of the world.
     b->SetTransform(ToB2(Object().Position()), b->GetAngle());
     MarkSynced();
+    world_->SyncOf(*this).Moved();
     b->SetEnabled(true);
     if (type_ != BodyType::Static) b->SetAwake(true);
 }

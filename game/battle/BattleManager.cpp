@@ -48,12 +48,27 @@ void BattleManager::OnDestroyed() {
     if (instance_.Get() == this) instance_.Reset();
 }
 
+TargetIndex& BattleManager::TargetsOf(const Unit& unit) {
+    return unit.isAlly ? allyIndex_ : enemyIndex_;
+}
+
+BodyGrid& BattleManager::BodiesOf(const Unit& unit) {
+    return unit.isAlly ? allyBodies_ : enemyBodies_;
+}
+
+bool BattleManager::Choosable(const Unit& unit) {
+    return unit.isAlly || unit.Enabled();
+}
+
 void BattleManager::RegisterUnit(Unit* unit, bool isAlly) {
     unit->isAlly = isAlly;
-    if (isAlly) unit->inAllyList = true;
+    if (isAlly)
+        unit->inAllyList = true;
+    else
+        unit->inEnemyList = true;
     unit->registrationOrder = nextOrder_++;
-    (isAlly ? allyIndex_ : enemyIndex_)
-        .Insert(unit, unit->registrationOrder, unit->WorldPosition());
+    const engine::Vec2 at = unit->WorldPosition();
+    if (Choosable(*unit)) TargetsOf(*unit).Insert(unit, unit->registrationOrder, at);
     Track(*unit, true);
     if (isAlly) {
         allies_.push_back(unit);
@@ -78,6 +93,8 @@ void BattleManager::Track(Unit& unit, bool on) {
     }
     if (body) {
         body->SetMovedListener(on ? &BattleManager::BodyMoved : nullptr, on ? &unit : nullptr);
+        // Only a body in the world is met by rays; one made later is placed by its first move.
+        if (on && unit.collider) BodiesOf(unit).Insert(&unit, body->Position());
         return;
     }
     Remove(bodiless_, &unit);
@@ -89,6 +106,8 @@ void BattleManager::Remove(std::vector<Unit*>& list, const Unit* unit) {
     if (it != list.end()) list.erase(it);
 }
 
+// A dead unit leaves the lists and the targets; its body keeps its place among the bodies
+// while it lasts (its collider is switched off, and rays pass it).
 void BattleManager::DeregisterUnit(Unit* unit, bool isAlly) {
     if (isAlly) {
         Remove(allies_, unit);
@@ -96,8 +115,8 @@ void BattleManager::DeregisterUnit(Unit* unit, bool isAlly) {
         if (!unit->inAllyList) allyIndex_.Remove(unit);
     } else {
         Remove(enemies_, unit);
-        if (std::find(enemies_.begin(), enemies_.end(), unit) == enemies_.end())
-            enemyIndex_.Remove(unit);
+        unit->inEnemyList = std::find(enemies_.begin(), enemies_.end(), unit) != enemies_.end();
+        if (!unit->inEnemyList) enemyIndex_.Remove(unit);
         OnUnitDeregistered.Invoke();
     }
 }
@@ -111,7 +130,10 @@ bool BattleManager::IsAlly(const Unit* unit) const {
 }
 
 void BattleManager::DestroyAll() {
-    for (Unit* u : enemies_) u->Object().Destroy();
+    for (Unit* u : enemies_) {
+        u->Object().Destroy();
+        u->inEnemyList = false;
+    }
     for (Unit* u : allies_) {
         u->Object().Destroy();
         u->inAllyList = false;
@@ -119,58 +141,45 @@ void BattleManager::DestroyAll() {
     enemies_.clear();
     allies_.clear();
     bodiless_.clear();
-    for (Unit* u : lagging_) u->bodyLags = u->lagListed = false;
-    lagging_.clear();
-    laggingUnlisted_.clear();
     enemyIndex_.Clear();
     allyIndex_.Clear();
+    enemyBodies_.Clear();
+    allyBodies_.Clear();
 }
 
 void BattleManager::Forget(Unit& unit) {
     Track(unit, false);
-    if (unit.lagListed) Remove(lagging_, &unit);
-    laggingUnlisted_.erase(std::remove(laggingUnlisted_.begin(), laggingUnlisted_.end(), &unit),
-                           laggingUnlisted_.end());
-    unit.bodyLags = unit.lagListed = false;
-    unit.inAllyList = false;
+    unit.inAllyList = unit.inEnemyList = false;
     Remove(allies_, &unit);
     Remove(enemies_, &unit);
-    allyIndex_.Remove(&unit);
     enemyIndex_.Remove(&unit);
+    allyIndex_.Remove(&unit);
+    enemyBodies_.Remove(&unit);
+    allyBodies_.Remove(&unit);
 }
 
-void BattleManager::Reindex(Unit& unit) {
-    Reindex(unit, unit.WorldPosition());
-}
-
-void BattleManager::Reindex(Unit& unit, engine::Vec2 position) {
-    (unit.isAlly ? allyIndex_ : enemyIndex_).Move(&unit, position);
+size_t BattleManager::CoveredCells() const {
+    return allyIndex_.CoveredCells() + enemyIndex_.CoveredCells() + allyBodies_.CoveredCells() +
+           enemyBodies_.CoveredCells();
 }
 
 void BattleManager::OnUnitMoved(Unit& unit) {
-    Reindex(unit);
-    if (!unit.collider) return;
-    unit.bodyLags = true;
-    // A unit whose body caught up stays listed until the look-ahead lets go of it: it must
-    // not be listed a second time, or its removal would leave a copy behind.
-    if (!unit.lagListed) {
-        unit.lagListed = true;
-        lagging_.push_back(&unit);
-    }
-    NoteLag(unit);
+    TargetsOf(unit).Move(&unit, unit.WorldPosition());
 }
 
-// How far the lagging body is from where the index has the unit; a unit the index does not
-// list is kept apart, to be tried by itself.
-void BattleManager::NoteLag(Unit& unit) const {
-    const engine::Body2D* body = unit.rb ? unit.rb : unit.Object().GetComponent<engine::Body2D>();
-    if (body) lagReach_ = std::max(lagReach_, (unit.WorldPosition() - body->Position()).Length());
-    if (!unit.indexSlots[unit.isAlly ? 0 : 1].Listed()) laggingUnlisted_.push_back(&unit);
+void BattleManager::OnUnitSwitched(Unit& unit) {
+    if (!unit.inEnemyList && !unit.inAllyList) return;
+    TargetIndex& targets = TargetsOf(unit);
+    const bool listed = unit.indexSlots[unit.isAlly ? 0 : 1].Listed();
+    if (Choosable(unit) && !listed)
+        targets.Insert(&unit, unit.registrationOrder, unit.WorldPosition());
+    else if (!Choosable(unit) && listed)
+        targets.Remove(&unit);
 }
 
 void BattleManager::OnBodyMoved(Unit& unit, engine::Vec2 position) {
-    Reindex(unit, position);
-    unit.bodyLags = false;  // body and object agree again; the list lets go of it lazily
+    TargetsOf(unit).Move(&unit, position);
+    BodiesOf(unit).Move(&unit, position);
 }
 
 const engine::Collider2D* BattleManager::FirstOnRay(const engine::RayProbe& ray, uint32_t layerMask,
@@ -188,43 +197,24 @@ const engine::Collider2D* BattleManager::FirstOnRay(const engine::RayProbe& ray,
             firstFraction = *fraction;
         }
     };
-    // A listed unit is among the index's candidates like any other; only one the indexes do
-    // not list (or whose collider they do not know) is tried by itself.
-    const bool selfListed = self.indexSlots[0].Listed() || self.indexSlots[1].Listed();
+    // A unit among the bodies is a candidate like any other; only one the grids do not hold
+    // (or whose collider they do not know) is tried by itself.
+    const bool selfListed = allyBodies_.Holds(self) || enemyBodies_.Holds(self);
     if (!self.collider || !selfListed)
         consider(self.collider ? self.collider : self.Object().GetComponent<engine::Collider2D>());
-    // Bodies that caught up with their objects leave the lagging ones once a frame.
-    if (const uint64_t frame = engine::Time::frameCount(); frame != laggingPruned_) {
-        laggingPruned_ = frame;
-        lagging_.erase(std::remove_if(lagging_.begin(), lagging_.end(),
-                                      [](Unit* u) {
-                                          if (u->bodyLags) return false;
-                                          u->lagListed = false;
-                                          return true;
-                                      }),
-                       lagging_.end());
-        lagReach_ = 0;
-        laggingUnlisted_.clear();
-        for (Unit* u : lagging_) NoteLag(*u);
-    }
-    for (const Unit* u : laggingUnlisted_)
-        if (u->bodyLags) consider(u->collider);
-    // Bodies are where the index has their units, or no further than the farthest lagging
-    // one: only those within their reach of the ray, that and a hair more for rounding, can
-    // be met.
+    // Only bodies within their reach of the ray, and a hair more for the rounding of both
+    // tests and of the positions the grids were told, can be met.
     const engine::Vec2 a = ray.Start(), b = ray.End(), ab = b - a;
     const float abSqr = ab.SqrLength();
     const float perAbSqr = abSqr > 0 ? 1.0f / abSqr : 0.0f;
-    const TargetIndex* indexes[2] = {&allyIndex_, &enemyIndex_};
+    const BodyGrid* grids[2] = {&allyBodies_, &enemyBodies_};
     for (int side = 0; side < 2; ++side) {
         if (!(layerMask & sideLayers_[side])) continue;
-        const float reach = sideReach_[side] + 0.01f + lagReach_;
+        const float reach = sideReach_[side] + 0.01f;
         const engine::Vec2 pad{reach, reach};
         const engine::Vec2 low = engine::Vec2{std::min(a.x, b.x), std::min(a.y, b.y)} - pad;
         const engine::Vec2 high = engine::Vec2{std::max(a.x, b.x), std::max(a.y, b.y)} + pad;
-        indexes[side]->ForEachAround(low, high, [&](const TargetIndex::Candidate& c) {
-            // Most of a cell's crowd is outside the box round the ray; the rest, nearer than
-            // reach, may be met. (The margin in reach covers the rounding of both tests.)
+        grids[side]->ForEachAround(low, high, [&](const BodyGrid::Entry& c) {
             const engine::Vec2 p = c.position;
             if (p.x < low.x || p.x > high.x || p.y < low.y || p.y > high.y) return;
             const engine::Vec2 ap = p - a;
@@ -240,7 +230,7 @@ void BattleManager::SyncIndexes() {
     const uint64_t frame = engine::Time::frameCount();
     if (frame == syncedFrame_) return;
     syncedFrame_ = frame;
-    for (Unit* u : bodiless_) Reindex(*u);
+    for (Unit* u : bodiless_) TargetsOf(*u).Move(u, u->WorldPosition());
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "game/battle/BodyGrid.h"
 #include "game/battle/TargetIndex.h"
 
 namespace engine {
@@ -40,17 +41,25 @@ public:
 
     // The unit was moved directly, not through its body (which follows at the next step).
     void OnUnitMoved(Unit& unit);
+    // The unit was switched on or off (an enemy whose stage wakes or sleeps).
+    void OnUnitSwitched(Unit& unit);
     // A unit is gone without deregistering (its scene object was destroyed).
     void Forget(Unit& unit);
+    // The units each side's searchers may choose, where their objects are: every listed orc;
+    // of the enemies, those switched on (the stages ahead sleep). The search still asks each
+    // entry whether it passes.
     const TargetIndex& AllyIndex() const { return allyIndex_; }
     const TargetIndex& EnemyIndex() const { return enemyIndex_; }
+    // Cells all the grids hold (their memory follows this).
+    size_t CoveredCells() const;
     // Brings both indexes to the current positions of the units that have no body, once per
     // frame (the others are kept current by their bodies).
     void SyncIndexes();
 
     // The collider on the mask's layers that the ray meets first, ties to the earlier created,
-    // as the physics world's ray cast would report it, found through the indexes: the units'
-    // layers hold only units. `self` takes part whether it is listed or not.
+    // as the physics world's ray cast would report it, found through the grids of where the
+    // units' bodies are: the units' layers hold only units. `self` takes part whether it is
+    // listed or not.
     const engine::Collider2D* FirstOnRay(const engine::RayProbe& ray, uint32_t layerMask,
                                          const Unit& self) const;
 
@@ -62,22 +71,23 @@ private:
     static void Remove(std::vector<Unit*>& list, const Unit* unit);
     static void BodyMoved(void* unit, engine::Vec2 position);
     void OnBodyMoved(Unit& unit, engine::Vec2 position);
-    void Reindex(Unit& unit);
-    void Reindex(Unit& unit, engine::Vec2 position);
-    void NoteLag(Unit& unit) const;
     void Track(Unit& unit, bool on);
+    TargetIndex& TargetsOf(const Unit& unit);
+    BodyGrid& BodiesOf(const Unit& unit);
+    // Whether the unit belongs in its side's index of targets.
+    static bool Choosable(const Unit& unit);
 
     std::vector<Unit*> allies_;
     std::vector<Unit*> enemies_;
     std::vector<Unit*> bodiless_;  // units whose moves no body reports
-    // Units moved directly whose bodies have not caught up: the indexes know where their
-    // objects are, the physics world still has them where they were.
-    mutable std::vector<Unit*> lagging_;
-    mutable std::vector<Unit*> laggingUnlisted_;  // of those, the ones no index lists
-    mutable float lagReach_ = 0;                  // the farthest a lagging body is from its unit
-    mutable uint64_t laggingPruned_ = UINT64_MAX;
     TargetIndex allyIndex_{0};
     TargetIndex enemyIndex_{1};
+    // Per side, the units with a body and a collider, where the physics world has the bodies:
+    // a unit moved directly stays where its body is until the next step carries the move over.
+    // Fine cells: a look-ahead's short ray meets few of a crowd's cells.
+    static constexpr float kBodyCell = 0.25f;
+    BodyGrid allyBodies_{kBodyCell};
+    BodyGrid enemyBodies_{kBodyCell};
     // Per side (ally, enemy): the layers of its units' colliders and how far they reach.
     uint32_t sideLayers_[2] = {0, 0};
     float sideReach_[2] = {0, 0};

@@ -45,6 +45,12 @@ void Unit::SetWorldPosition(engine::Vec2 p) {
     if (auto* registry = BattleManager::Instance()) registry->OnUnitMoved(*this);
 }
 
+void Unit::Enabled(bool enabled) {
+    if (enabled == Enabled()) return;
+    engine::Component::Enabled(enabled);
+    if (auto* registry = BattleManager::Instance()) registry->OnUnitSwitched(*this);
+}
+
 void Unit::SetColliderEnabled(bool enabled) {
     if (auto* collider = Object().GetComponent<engine::Collider2D>()) collider->Enabled(enabled);
 }

@@ -34,15 +34,15 @@ public:
 
     // First, next to the component's object: what target choice and the battle index read of
     // every unit, each frame.
-    TargetIndex::Slot indexSlots[2];  // in the registry's ally and enemy indexes
+    TargetIndex::Slot indexSlots[2];  // in the registry's ally and enemy targets
+    size_t bodySlot = SIZE_MAX;       // in the registry's grid of its side's bodies
     IUnitState* currentState = nullptr;
     std::unique_ptr<IdleState> idleState;
     float CurrentHP = 0;
     bool IsAlive = false;
     bool isAlly = false;                     // the side it was registered on
     bool inAllyList = false;                 // whether the registry's ally list holds it now
-    bool bodyLags = false;                   // moved directly since its body last caught up with it
-    bool lagListed = false;                  // in the registry's list of lagging units (once)
+    bool inEnemyList = false;                // ... its enemy list
     engine::Collider2D* collider = nullptr;  // the first on its object, found at registration
 
     // Set on the template.
@@ -112,6 +112,10 @@ public:
     // Moves the unit directly (not through its body), keeping the battle index current.
     void SetWorldPosition(engine::Vec2 p);
     void SetColliderEnabled(bool enabled);
+    // Switching a unit on and off, as the stages do, tells the registry (a sleeping enemy is
+    // no one's target).
+    using engine::Component::Enabled;
+    void Enabled(bool enabled);
     bool ColliderEnabled() const;
 
     // Where the unit stands in the registry's order; the last tie-break of target choice.

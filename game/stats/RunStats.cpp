@@ -68,9 +68,7 @@ void RunStats::OnFrame() {
                 heapMbPerGameHour.push_back(*inUse / 1048576.0);
                 heap = ", heap " + Number(heapMbPerGameHour.back()) + " MB";
             }
-            const size_t cells = registry ? registry->AllyIndex().CoveredCells() +
-                                                registry->EnemyIndex().CoveredCells()
-                                          : 0;
+            const size_t cells = registry ? registry->CoveredCells() : 0;
             engine::Log::Info("RunStats: game hour " + std::to_string(hours) + ", RSS " +
                               Number(rssMbPerGameHour.back()) + " MB" + heap + ", units alive " +
                               std::to_string(units) + ", peak " + std::to_string(hourPeak_) +
