@@ -245,12 +245,30 @@ RayProbe::RayProbe(Vec2 origin, Vec2 direction, float distance) {
 std::optional<float> RayProbe::Enters(const Collider2D& collider) const {
     if (empty_ || !collider.fixture_) return std::nullopt;
     b2Fixture* fixture = AsFixture(collider.fixture_);
-    if (!fixture->GetBody()->IsEnabled()) return std::nullopt;
+    const b2Body* body = fixture->GetBody();
+    if (!body->IsEnabled()) return std::nullopt;
     // What the world's cast hands each fixture it meets.
     b2RayCastInput input;
     input.p1 = ToB2(start_);
     input.p2 = ToB2(end_);
     input.maxFraction = 1;
+    if (fixture->GetType() == b2Shape::e_circle) {
+        // The circle's own test, step for step in the same arithmetic, without the normal
+        // nobody here reads: units are circles, and the look-ahead tries a crowd of them.
+        const auto* circle = static_cast<const b2CircleShape*>(fixture->GetShape());
+        const b2Transform& xf = body->GetTransform();
+        const b2Vec2 position = xf.p + b2Mul(xf.q, circle->m_p);
+        const b2Vec2 s = input.p1 - position;
+        const float b = b2Dot(s, s) - circle->m_radius * circle->m_radius;
+        const b2Vec2 r = input.p2 - input.p1;
+        const float c = b2Dot(s, r);
+        const float rr = b2Dot(r, r);
+        const float sigma = c * c - rr * b;
+        if (sigma < 0.0f || rr < b2_epsilon) return std::nullopt;
+        const float a = -(c + b2Sqrt(sigma));
+        if (0.0f <= a && a <= input.maxFraction * rr) return a / rr;
+        return std::nullopt;
+    }
     b2RayCastOutput output;
     if (!fixture->RayCast(&output, input, 0)) return std::nullopt;
     return output.fraction;

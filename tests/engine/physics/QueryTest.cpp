@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "PhysicsTestSupport.h"
 
 using engine::Collider2D;
@@ -158,6 +161,49 @@ TEST_F(PhysicsFixture, QueriesSeeBodiesWhereTheStepLeftThem) {
     auto hit = engine::Physics2D::Raycast({0, 0}, {1, 0}, 2);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 0.85f, 1e-3f);
+}
+
+// A probe tried on each collider by itself finds what the world's ray cast finds: the same
+// collider first, at the same fraction, for circles off their object's centre, on turned
+// bodies, crowded together, and for a box.
+TEST_F(PhysicsFixture, AProbeMeetsCollidersWhereTheWorldsRayDoes) {
+    std::vector<Collider2D*> colliders;
+    for (int i = 0; i < 24; ++i) {
+        auto& o = Make("c");
+        o.Position({float(i % 6) * 0.3f, float(i / 6) * 0.25f});
+        o.LocalRotation(float(i * 37 % 360));
+        engine::BodySettings settings;
+        settings.fixedRotation = i % 2 == 0;
+        o.AddComponent<engine::Body2D>(settings);
+        if (i % 7 == 3)
+            colliders.push_back(&o.AddComponent<engine::BoxCollider2D>(Vec2{0.3f, 0.2f}));
+        else
+            colliders.push_back(&o.AddComponent<engine::CircleCollider2D>(
+                0.1f + 0.01f * float(i % 5), Vec2{0.02f * float(i % 3), -0.03f * float(i % 2)}));
+    }
+    Frames(1);
+    int hits = 0;
+    for (int k = 0; k < 2000; ++k) {
+        const Vec2 origin{-0.5f + float(k % 41) * 0.06f, -0.4f + float(k % 23) * 0.07f};
+        const float angle = float(k) * 0.618f;
+        const Vec2 direction{std::cos(angle), std::sin(angle)};
+        const float distance = 0.2f + float(k % 9) * 0.15f;
+        const auto hit = World().Raycast(origin, direction, distance);
+        const engine::RayProbe probe(origin, direction, distance);
+        const Collider2D* first = nullptr;
+        float fraction = 0;
+        for (const Collider2D* c : colliders) {
+            const auto f = probe.Enters(*c);
+            if (f && (!first || *f < fraction || (*f == fraction && c->Order() < first->Order())))
+                first = c, fraction = *f;
+        }
+        ASSERT_EQ(first, hit ? hit->collider : nullptr) << "ray " << k;
+        if (hit) {
+            ASSERT_EQ(fraction, hit->fraction) << "ray " << k;
+            ++hits;
+        }
+    }
+    EXPECT_GT(hits, 500);
 }
 
 TEST(PhysicsLayersTest, NamesMasksAndTheirErrors) {
