@@ -15,8 +15,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/platform/DataFolderLock.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/Http.h"
@@ -31,6 +31,7 @@
 #include "game/settings/AlreadyRunning.h"
 #include "game/stats/RunStats.h"
 #include "vorn/saves/SaveService.h"
+#include "vorn/saves/Saves.h"
 #include "vorn/yandexgames/PageChannelTransport.h"
 
 namespace app {
@@ -228,6 +229,7 @@ int Run(const Options& options) {
     const auto wallStart = std::chrono::steady_clock::now();
     RunSummary summary;
     std::string stagesCsv;
+    std::string finalSave;
     std::string parted;
     DriverReport report;
     bool ranWindowless = false;
@@ -318,6 +320,8 @@ int Run(const Options& options) {
             summary.fields = game::RunStats::instance->SummaryFields();
             stagesCsv = game::RunStats::instance->StagesCsv();
         }
+        // What the quit's commit sent, wherever the save service keeps it (a portal's page).
+        if (Vorn::Saves::Initialized()) finalSave = Vorn::SaveStore::Data::Get();
     }
     summary.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -328,6 +332,11 @@ int Run(const Options& options) {
     if (options.stagesCsv && !WriteText(*options.stagesCsv, stagesCsv)) {
         std::fprintf(stderr, "portal-horde: cannot write the stages to '%s'\n",
                      options.stagesCsv->c_str());
+        return 1;
+    }
+    if (options.finalSave && !WriteText(*options.finalSave, finalSave + "\n")) {
+        std::fprintf(stderr, "portal-horde: cannot write the final save to '%s'\n",
+                     options.finalSave->c_str());
         return 1;
     }
     if (options.summary && !WriteSummary(*options.summary, summary)) {

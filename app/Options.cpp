@@ -106,6 +106,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--stages") {
             if (!value(v) || v.empty()) return fail("option --stages needs a file name");
             o.stagesCsv = v;
+        } else if (a == "--final-save") {
+            if (!value(v) || v.empty()) return fail("option --final-save needs a file name or -");
+            o.finalSave = v;
         } else if (a == "--record") {
             if (!value(v) || v.empty()) return fail("option --record needs a file name");
             o.record = v;
@@ -172,6 +175,8 @@ std::string UsageText() {
            "                     " +
            game::OpenableWindowList() +
            "\n"
+           "  --final-save FILE  write the save text the game holds at exit (- for standard "
+           "output)\n"
            "  --record FILE      record this run to FILE (else to the data directory's records)\n"
            "  --replay FILE      play a record back headless as fast as the CPU allows\n"
            "  --until FRAME      stop the replay after FRAME frames\n"

@@ -20,6 +20,7 @@ struct Options {
     bool printSave = false;
     std::optional<std::string> summary;    // file, or "-" for standard output
     std::optional<std::string> stagesCsv;  // --stages FILE: every stage cleared, as CSV
+    std::optional<std::string> finalSave;  // --final-save FILE: the save text at exit
     bool testVersion = false;
     // --open NAME[:SECONDS]: open a window of the game that late (default 1 s of game time)
     std::optional<std::string> openWindow;

@@ -60,25 +60,38 @@ fs::path RecordFolder::NewRecord(const fs::path& dataDir) {
     return file;
 }
 
-void RecordFolder::Prune(const fs::path& folder, const fs::path& current) {
-    std::error_code ec;
-    uintmax_t total = fs::exists(current, ec) ? fs::file_size(current, ec) : 0;
-    if (ec) total = 0;
+std::vector<size_t> RecordFolder::ToDrop(const std::vector<uintmax_t>& olderSizes,
+                                         uintmax_t currentSize, size_t keep, uintmax_t maxBytes) {
+    std::vector<size_t> drop;
+    uintmax_t total = currentSize;
     size_t kept = 1;
     // Newest first: they stay while they fit; from the first that does not, all older go.
     bool dropping = false;
-    auto records = Numbered(folder);
-    for (auto it = records.rbegin(); it != records.rend(); ++it) {
-        if (it->second == current) continue;
-        const uintmax_t size = fs::file_size(it->second, ec);
-        if (!dropping && !ec && kept < kKeep && total + size <= kMaxBytes) {
+    for (size_t i = olderSizes.size(); i-- > 0;) {
+        if (!dropping && kept < keep && total + olderSizes[i] <= maxBytes) {
             ++kept;
-            total += size;
+            total += olderSizes[i];
             continue;
         }
         dropping = true;
-        fs::remove(it->second, ec);
+        drop.push_back(i);
     }
+    return drop;
+}
+
+void RecordFolder::Prune(const fs::path& folder, const fs::path& current) {
+    std::error_code ec;
+    uintmax_t currentSize = fs::exists(current, ec) ? fs::file_size(current, ec) : 0;
+    if (ec) currentSize = 0;
+    std::vector<fs::path> older;
+    std::vector<uintmax_t> sizes;
+    for (auto& [n, path] : Numbered(folder)) {
+        if (path == current) continue;
+        const uintmax_t size = fs::file_size(path, ec);
+        older.push_back(std::move(path));
+        sizes.push_back(ec ? 0 : size);
+    }
+    for (size_t i : ToDrop(sizes, currentSize)) fs::remove(older[i], ec);
 }
 
 }  // namespace app

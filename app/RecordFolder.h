@@ -21,6 +21,12 @@ struct RecordFolder {
     static void Prune(const std::filesystem::path& folder, const std::filesystem::path& current);
     // The records there, oldest first.
     static std::vector<std::filesystem::path> List(const std::filesystem::path& folder);
+
+    // The rule itself, for any place that keeps records: of the older runs' sizes (oldest
+    // first) beside the current run's, the indexes of those to drop.
+    static std::vector<size_t> ToDrop(const std::vector<uintmax_t>& olderSizes,
+                                      uintmax_t currentSize, size_t keep = kKeep,
+                                      uintmax_t maxBytes = kMaxBytes);
 };
 
 }  // namespace app

@@ -7,12 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "app/WebRecording.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/RealTimeSteps.h"
 #include "engine/core/Random.h"
+#include "engine/core/RealTimeSteps.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Http.h"
@@ -59,6 +60,7 @@ struct WebGame {
     uint64_t frames = 0;
     bool paused = false;
     bool gameReadySent = false;
+    std::unique_ptr<app::WebRecording> recording;
 
     static void TellLanguage() {
         std::string code = Vorn::LanguageName(Vorn::Localization::currentLanguage());
@@ -74,6 +76,8 @@ struct WebGame {
         if (p) {
             engine.SendFocus(false);
             engine.SendPause(true);
+            // A page that pauses may be going away: its record is stored now.
+            if (recording) recording->Paused();
         } else {
             engine.SendPause(false);
             engine.SendFocus(true);
@@ -106,6 +110,7 @@ struct WebGame {
             }
         }
         engine::page::DeliverHeld();
+        if (recording) recording->AfterFrame();
     }
 };
 
@@ -153,21 +158,28 @@ int main() {
         std::fprintf(stderr, "portal-horde: the game's tables do not load: %s\n", e.what());
         return 1;
     }
-    engine::Random::Seed(uint64_t(Clock::now().time_since_epoch().count()));
+    const uint64_t seed = uint64_t(Clock::now().time_since_epoch().count());
+    engine::Random::Seed(seed);
 
     // With a portal the bridge is connected and the portal's services are chosen; without one
     // the game keeps its save in the browser's storage.
     const bool portal = engine::web::PageHasPortal();
-    if (portal) Vorn::YandexGames::ConnectPageChannel();
-    engine::Log::Info(portal ? "Portal Horde: the page has a portal."
-                             : "Portal Horde: no portal; saves stay in this browser.");
-
     engine::Engine& engine = web->engine;
     engine.AddSystem(engine::FramePhase::Input,
                      [](const engine::FrameTime&) { engine::Http().Poll(); });
     game::RunSettings settings;
     settings.data = &web->data;
     settings.alwaysRelease = true;
+#ifdef PH_WEB_TEST_VERSION
+    settings.testVersion = true;
+#endif
+    // Every run is recorded, from before the page's first message.
+    web->recording = std::make_unique<app::WebRecording>(prefs, seed, portal);
+    web->recording->Start(engine, settings);
+    if (portal) Vorn::YandexGames::ConnectPageChannel();
+    engine::Log::Info(portal ? "Portal Horde: the page has a portal."
+                             : "Portal Horde: no portal; saves stay in this browser.");
+
     game::RegisterScenes(engine, settings);
     Vorn::Localization::onChangeLanguage.Add(web, "page", [] { WebGame::TellLanguage(); });
     engine.LoadSceneNow(game::kBootSceneIndex);

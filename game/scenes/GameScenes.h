@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,9 @@ struct RunSettings {
     std::optional<OpenWindow> openWindow;
     // A record is played back: its inputs, the bot's presses among them, come from there.
     bool replaying = false;
+    // Hands the player this run's record (the web build); a test version's developer panel
+    // has a button for it where set.
+    std::function<void()> downloadRecord;
 };
 
 inline constexpr int kBootSceneIndex = 0;

@@ -344,6 +344,11 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
         button("SetReleaseButton", "End world", "test_end_world").AddComponent<SetRelease_Button>();
     if (auto* world = parts.root.Find("StageSpawner"))
         endWorld.stage = world->GetComponent<StageSpawner>();
+    if (settings.downloadRecord) {
+        auto& download = button("DownloadRecordButton", "Save record", "test_download_record");
+        auto handOver = settings.downloadRecord;
+        download.GetComponent<engine::Button>()->onClick.Add(&download, "download", handOver);
+    }
     button("IncreaseTestCountButton", "Count +1", "test_count_up")
         .AddComponent<Vorn::IncreaseTestCount_Button>();
     button("TestEventButton", "Test event", "test_event")

@@ -65,41 +65,50 @@ file(WRITE ${PH_WEB_LIBRARY_FUNCS} "[\"$autoResumeAudioContext\", \"$dynCall\"]"
 set(PH_WEB_SDL_LINK_OPTIONS "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PH_WEB_LIBRARY_FUNCS}")
 
 # The site: build-web/site/ holds the page (the files of web/, else a minimal page of ours)
-# and the game's portal-horde.js, .wasm and .data (the preloaded assets).
+# and the game's portal-horde.js, .wasm and .data (the preloaded assets). `SITE name` puts
+# another build of the game (a test version) in build-web/<name>/; the sites share their data.
 find_program(PH_PYFTSUBSET pyftsubset REQUIRED)
 function(ph_web_site target)
-    set(site ${CMAKE_BINARY_DIR}/site)
+    cmake_parse_arguments(arg "" "SITE" "" ${ARGN})
+    if(NOT arg_SITE)
+        set(arg_SITE site)
+    endif()
+    set(site ${CMAKE_BINARY_DIR}/${arg_SITE})
     set(data ${CMAKE_BINARY_DIR}/site-data)
-    file(GLOB tables CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/tables/*.csv)
-    file(GLOB sounds CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/sounds/*.mp3)
-    file(GLOB skeletons CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/skeletons/*.json)
-    set(fonts)
-    foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
-        # Only the letters the game's three languages write, and no hinting (the glyph atlas
-        # rasterises without it): about a tenth of the whole font.
-        add_custom_command(
-            OUTPUT ${data}/fonts/${font}
-            COMMAND ${CMAKE_COMMAND} -E make_directory ${data}/fonts
-            COMMAND ${PH_PYFTSUBSET} /usr/share/fonts/truetype/dejavu/${font}
-                    --output-file=${data}/fonts/${font}
-                    --unicodes=U+0020-007E,U+00A0-00FF,U+0100-017F,U+0400-045F,U+2010-2027,U+2030-203A,U+20AC,U+20BA,U+20BD,U+2116,U+2190-2193,U+2212,U+25B2-25BC
-                    --text-file=${PROJECT_SOURCE_DIR}/assets/tables/localization_main.csv
-                    --no-hinting --layout-features=kern,liga --name-IDs=1,2 --glyph-names=0
-            DEPENDS /usr/share/fonts/truetype/dejavu/${font}
-                    ${PROJECT_SOURCE_DIR}/assets/tables/localization_main.csv
-            VERBATIM)
-        list(APPEND fonts ${data}/fonts/${font})
-    endforeach()
-    set(copies)
-    foreach(f ${tables} ${sounds} ${skeletons})
-        file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/assets ${f})
-        add_custom_command(OUTPUT ${data}/${rel}
-                           COMMAND ${CMAKE_COMMAND} -E copy_if_different ${f} ${data}/${rel}
-                           DEPENDS ${f} VERBATIM)
-        list(APPEND copies ${data}/${rel})
-    endforeach()
-    add_custom_target(${target}_data DEPENDS ${fonts} ${copies})
-    add_dependencies(${target} ${target}_data)
+    if(NOT TARGET ph_site_data)
+        file(GLOB tables CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/tables/*.csv)
+        file(GLOB sounds CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/sounds/*.mp3)
+        file(GLOB skeletons CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/skeletons/*.json)
+        set(fonts)
+        foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+            # Only the letters the game's three languages write, and no hinting (the glyph
+            # atlas rasterises without it): about a tenth of the whole font.
+            add_custom_command(
+                OUTPUT ${data}/fonts/${font}
+                COMMAND ${CMAKE_COMMAND} -E make_directory ${data}/fonts
+                COMMAND ${PH_PYFTSUBSET} /usr/share/fonts/truetype/dejavu/${font}
+                        --output-file=${data}/fonts/${font}
+                        --unicodes=U+0020-007E,U+00A0-00FF,U+0100-017F,U+0400-045F,U+2010-2027,U+2030-203A,U+20AC,U+20BA,U+20BD,U+2116,U+2190-2193,U+2212,U+25B2-25BC
+                        --text-file=${PROJECT_SOURCE_DIR}/assets/tables/localization_main.csv
+                        --no-hinting --layout-features=kern,liga --name-IDs=1,2 --glyph-names=0
+                DEPENDS /usr/share/fonts/truetype/dejavu/${font}
+                        ${PROJECT_SOURCE_DIR}/assets/tables/localization_main.csv
+                VERBATIM)
+            list(APPEND fonts ${data}/fonts/${font})
+        endforeach()
+        set(copies)
+        foreach(f ${tables} ${sounds} ${skeletons})
+            file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/assets ${f})
+            add_custom_command(OUTPUT ${data}/${rel}
+                               COMMAND ${CMAKE_COMMAND} -E copy_if_different ${f} ${data}/${rel}
+                               DEPENDS ${f} VERBATIM)
+            list(APPEND copies ${data}/${rel})
+        endforeach()
+        add_custom_target(ph_site_data DEPENDS ${fonts} ${copies})
+        set_property(GLOBAL PROPERTY PH_SITE_DATA_FILES ${fonts} ${copies})
+    endif()
+    get_property(files GLOBAL PROPERTY PH_SITE_DATA_FILES)
+    add_dependencies(${target} ph_site_data)
 
     # The page: web/ as it is (its notes left out), or ours while web/ has none.
     add_custom_target(${target}_page ALL
@@ -107,13 +116,14 @@ function(ph_web_site target)
                 -DFALLBACK=${PH_WEB_DIR}/minimal_index.html -P ${PH_WEB_DIR}/CopyPage.cmake
         VERBATIM)
 
-    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX ".js")
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site}
+                                               OUTPUT_NAME portal-horde SUFFIX ".js")
     # The download is the budget: the link optimises for size (the code is compiled for speed).
     target_link_options(${target} PRIVATE -Os -sMALLOC=emmalloc
         -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFETCH=1
-        -sEXPORTED_FUNCTIONS=_main,_vorn_page_receive,_vorn_page_set_paused,_vorn_page_locate
+        -sEXPORTED_FUNCTIONS=_main,_vorn_page_receive,_vorn_page_set_paused,_vorn_page_locate,_vorn_page_record,_vorn_page_summary
         -sEXPORTED_RUNTIME_METHODS=ccall,cwrap
         --preload-file ${data}@/assets)
     # The preloaded data changes the link's output.
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${fonts} ${copies})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${files})
 endfunction()

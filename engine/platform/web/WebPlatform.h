@@ -4,7 +4,9 @@
 // fetch. Only this folder includes emscripten's headers.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/platform/SlotPrefsStore.h"
 
@@ -28,5 +30,14 @@ void FollowPixelRatio();
 // The browser's local storage under one key; a storage that throws (private mode, full)
 // refuses writes and reads as empty.
 std::unique_ptr<PrefsSlot> LocalStorageSlot(const std::string& key);
+// The same storage key by key: none for a missing key or a storage that throws; false for a
+// write it refused.
+std::optional<std::string> ReadStorage(const std::string& key);
+bool WriteStorage(const std::string& key, std::string_view text);
+void RemoveStorage(const std::string& key);
+
+// Hands the text to the browser as a file download of that name (a link clicked for the
+// player); false where the page cannot (no document).
+bool DownloadText(const std::string& fileName, std::string_view text);
 
 }  // namespace engine::web
