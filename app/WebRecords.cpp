@@ -14,8 +14,8 @@
 namespace app {
 namespace {
 
-constexpr const char* kIndexKey = "portal-horde:records";
-constexpr const char* kRecordKey = "portal-horde:record:";
+constexpr const char* kIndexKey = "portal-horde-records";
+constexpr const char* kRecordKey = "portal-horde-record:";
 
 std::vector<uint64_t> ReadIndex() {
     std::vector<uint64_t> numbers;

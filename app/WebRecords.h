@@ -11,7 +11,7 @@
 namespace app {
 
 // The browser's records of the last runs, in its local storage: each run's under
-// "portal-horde:record:<n>", their numbers under "portal-horde:records". The current run's text
+// "portal-horde-record:<n>", their numbers under "portal-horde-records". The current run's text
 // grows in memory and is stored every few seconds and when the page pauses, ended by a line
 // that says how far it got, so what is stored always replays to there. At most
 // RecordFolder::kKeep runs and kMaxChars of them together stay (the storage also holds the

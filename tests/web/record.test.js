@@ -160,13 +160,13 @@ test('the browser keeps the last three runs\' records and a test version\'s deve
             await game.load(true);
         }
         const kept = await game.eval(() => {
-            const numbers = (localStorage.getItem('portal-horde:records') || '').split(' ').map(Number);
-            const stored = Object.keys(localStorage).filter((k) => k.startsWith('portal-horde:record:')).sort();
+            const numbers = (localStorage.getItem('portal-horde-records') || '').split(' ').map(Number);
+            const stored = Object.keys(localStorage).filter((k) => k.startsWith('portal-horde-record:')).sort();
             return {numbers, stored};
         });
         assert.deepEqual(kept.numbers, [2, 3, 4]);
         // The current run's is stored every few seconds; the oldest is gone.
-        assert.deepEqual(kept.stored.slice(0, 2), ['portal-horde:record:2', 'portal-horde:record:3']);
+        assert.deepEqual(kept.stored.slice(0, 2), ['portal-horde-record:2', 'portal-horde-record:3']);
         await game.frames(10);
 
         const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'portal-horde-downloads-'));
