@@ -131,7 +131,8 @@ case "${1:-}" in
         exec ./build/bin/portal-horde "$@"
         ;;
     test)
-        install_missing
+        # Xvfb and xdotool: the window tests run the game in a real window on a virtual display.
+        install_missing xvfb xdotool
         build
         ctest --test-dir build --output-on-failure -j "$(nproc)"
         asan_unit_tests
