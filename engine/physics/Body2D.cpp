@@ -151,6 +151,16 @@ void Body2D::KeepInBand(bool keep) {
     if (native_) world_->SyncOf(*this).keepInBand = keep;
 }
 
+void Body2D::KeepWithin(Vec2 lo, Vec2 hi) {
+    keepInBand_ = ownBounds_ = true;
+    lo_ = lo, hi_ = hi;
+    if (!native_) return;
+    auto& sync = world_->SyncOf(*this);
+    sync.keepInBand = sync.ownBounds = true;
+    sync.lo = {ToB2(lo.x), ToB2(lo.y)};
+    sync.hi = {ToB2(hi.x), ToB2(hi.y)};
+}
+
 void Body2D::MovePosition(Vec2 position) {
     Position(position);
     if (native_ && type_ != BodyType::Static) AsBody(native_)->SetAwake(true);

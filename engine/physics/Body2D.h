@@ -61,6 +61,8 @@ public:
     void FixedRotation(bool fixed);
     bool KeepInBand() const { return keepInBand_; }
     void KeepInBand(bool keep);
+    // Kept within this box of its own instead of the world's band (and kept, from now on).
+    void KeepWithin(Vec2 lo, Vec2 hi);
 
     // A body at rest falls asleep and costs almost nothing until something touches it.
     bool IsAwake() const;
@@ -104,6 +106,8 @@ private:
     float mass_ = 0;
     bool fixedRotation_ = true;
     bool keepInBand_ = false;
+    bool ownBounds_ = false;
+    Vec2 lo_, hi_;
 };
 
 // Adds a body with the settings and a circle collider of that radius on the settings' layer.

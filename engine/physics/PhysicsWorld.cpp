@@ -87,6 +87,9 @@ void PhysicsWorld::Add(Body2D& body) {
                        body.type_,
                        body.live_,
                        body.keepInBand_,
+                       body.ownBounds_,
+                       {ToB2(body.lo_.x), ToB2(body.lo_.y)},
+                       {ToB2(body.hi_.x), ToB2(body.hi_.y)},
                        body.moved_,
                        body.movedContext_});
 }
@@ -128,15 +131,17 @@ void PhysicsWorld::PushToObject(BodySync& s) {
     s.Moved();
 }
 
-// The band in the library's lengths.
-void PhysicsWorld::KeepInBand(BodySync& s, float bottom, float top) {
+void PhysicsWorld::KeepInBand(BodySync& s, Vec2 lo, Vec2 hi) {
+    if (s.ownBounds) lo = s.lo, hi = s.hi;
     b2Body* b = AsBody(s.native);
     const b2Vec2 at = b->GetPosition();
-    if (at.y >= bottom && at.y <= top) return;
-    const bool below = at.y < bottom;
-    b->SetTransform({at.x, below ? bottom : top}, b->GetAngle());
+    if (at.x >= lo.x && at.x <= hi.x && at.y >= lo.y && at.y <= hi.y) return;
+    b->SetTransform({std::clamp(at.x, lo.x, hi.x), std::clamp(at.y, lo.y, hi.y)}, b->GetAngle());
+    // It stops moving out; along the edge and back in it is free.
     b2Vec2 v = b->GetLinearVelocity();
-    if (below ? v.y < 0 : v.y > 0) b->SetLinearVelocity({v.x, 0});
+    if ((at.x < lo.x && v.x < 0) || (at.x > hi.x && v.x > 0)) v.x = 0;
+    if ((at.y < lo.y && v.y < 0) || (at.y > hi.y && v.y > 0)) v.y = 0;
+    b->SetLinearVelocity(v);
 }
 
 void PhysicsWorld::Step(float deltaTime) {
@@ -144,10 +149,11 @@ void PhysicsWorld::Step(float deltaTime) {
         if (s.live) PullFromObject(s);
     if (!(deltaTime > 0)) return;
     Advance(deltaTime);
-    const float bottom = ToB2(settings_.bandBottom), top = ToB2(settings_.bandTop);
+    const Vec2 lo{ToB2(settings_.bandLeft), ToB2(settings_.bandBottom)};
+    const Vec2 hi{ToB2(settings_.bandRight), ToB2(settings_.bandTop)};
     for (BodySync& s : bodies_) {
         if (!s.live || s.type == BodyType::Static) continue;
-        if (s.keepInBand) KeepInBand(s, bottom, top);
+        if (s.keepInBand) KeepInBand(s, lo, hi);
         PushToObject(s);
     }
 }

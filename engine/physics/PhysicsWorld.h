@@ -28,10 +28,13 @@ struct PhysicsSettings {
     // walkers do not need it.
     bool continuous = true;
     // Bodies that keep in band (BodySettings::keepInBand) end every frame's step with their
-    // centres between these heights: one outside is set back on the edge and stops moving
-    // outwards, whatever took it there (a crowd's push, MovePosition, a direct move).
+    // centres within this box (unless they have bounds of their own, Body2D::KeepWithin): one
+    // outside is set back on the edge and stops moving outwards, whatever took it there (a
+    // crowd's push, MovePosition, a direct move).
     float bandBottom = -std::numeric_limits<float>::infinity();
     float bandTop = std::numeric_limits<float>::infinity();
+    float bandLeft = -std::numeric_limits<float>::infinity();
+    float bandRight = std::numeric_limits<float>::infinity();
 };
 
 struct RaycastHit {
@@ -127,6 +130,8 @@ private:
         BodyType type;
         bool live = false;
         bool keepInBand = false;
+        bool ownBounds = false;  // lo and hi instead of the world's band
+        Vec2 lo, hi;
         Body2D::MovedListener moved;
         void* movedContext;
         void Moved() const {
@@ -136,7 +141,8 @@ private:
     BodySync& SyncOf(const Body2D& body) { return bodies_[body.slot_]; }
     static void PullFromObject(BodySync& s);  // the object was moved directly
     static void PushToObject(BodySync& s);    // the body moved in a step
-    static void KeepInBand(BodySync& s, float bottom, float top);
+    // lo and hi in the library's lengths.
+    static void KeepInBand(BodySync& s, Vec2 lo, Vec2 hi);
 
     Engine* engine_;
     std::unique_ptr<Native> native_;

@@ -74,8 +74,10 @@ void BattleTemplates::ConfigurePhysics(engine::Engine& engine) {
     settings.positionIterations = 2;
     // A clamp after the step rather than walls: it holds against a crowd's push, knockback
     // tweens and direct moves alike, and costs a compare per unit.
-    settings.bandBottom = BattleField::kBottom;
-    settings.bandTop = BattleField::kTop;
+    settings.bandBottom = BattleField::kUnitsBottom;
+    settings.bandTop = BattleField::kUnitsTop;
+    settings.bandLeft = BattleField::kUnitsLeft;
+    settings.bandRight = BattleField::kUnitsRight;
 }
 
 engine::Template BattleTemplates::Ally() {

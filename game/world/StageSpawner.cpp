@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Body2D.h"
 #include "engine/ui/Image.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/UnitKinds.h"
@@ -15,6 +16,7 @@
 #include "game/keys/Key_GameSave.h"
 #include "game/settings/GameSounds.h"
 #include "game/ui/LocalText.h"
+#include "game/world/BattleField.h"
 #include "game/world/PortalController.h"
 #include "game/world/Stage.h"
 #include "vorn/localization/Localization.h"
@@ -101,6 +103,7 @@ void StageSpawner::Generate() {
                 const engine::Vec2 p = stage->GetSpawnPosition(entry.position.y, entry.position.x);
                 if (Unit* unit = spawner->SpawnEnemy(p, entry.key)) {
                     unit->PlayIdleAnimation();
+                    if (dynamic_cast<BossUnit*>(unit)) KeepOnStage(*unit, *stage);
                     enemies.emplace_back(unit);
                 }
             }
@@ -109,6 +112,15 @@ void StageSpawner::Generate() {
         xOffset += kStageSpacing;
     }
     currentStages[size_t(currentStageIndex)]->SetCurrentStage();
+}
+
+// A boss fights on its own stage's ground: its swings push the horde, and a horde that gives
+// way led it past the field's end into the forest.
+void StageSpawner::KeepOnStage(Unit& unit, const Stage& stage) {
+    auto* body = unit.Object().GetComponent<engine::Body2D>();
+    if (!body) return;
+    const float x = stage.Object().Position().x, half = kStageSpacing / 2 - 0.3f;
+    body->KeepWithin({x - half, BattleField::kUnitsBottom}, {x + half, BattleField::kUnitsTop});
 }
 
 // A world resumed at a later stage lets its orcs in at that stage's left end: the stages

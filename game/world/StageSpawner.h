@@ -25,6 +25,7 @@ class Barrack;
 class BossDefeatedWindow;
 class PortalController;
 class Stage;
+class Unit;
 class UnitSpawner;
 class WaveManager;
 
@@ -90,6 +91,7 @@ protected:
 
 private:
     void PlaceGate();
+    static void KeepOnStage(Unit& unit, const Stage& stage);
 
     struct GatePlace {
         engine::Vec2 orcsX, gate;

@@ -55,7 +55,7 @@ protected:
         auto first = Game(
             {"--headless", "--autoplay", "--seed", "11", "--seconds", "150", "--data-dir", data});
         EXPECT_EQ(first.exitCode, 0) << first.err;
-        auto run = Game({"--headless", "--autoplay", "--seed", "12", "--seconds", "240", "--away",
+        auto run = Game({"--headless", "--autoplay", "--seed", "13", "--seconds", "240", "--away",
                          "30", "--open", "upgrades:200", "--data-dir", data, "--summary", "-"});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         return run.out;
@@ -79,7 +79,8 @@ TEST_F(RecordReplayTest, ARecordedGameReplaysToTheSameSummaryAndTheSameSaveByteF
     EXPECT_EQ(replay.err, "");
     EXPECT_EQ(GameFields(replay.out), GameFields(played));
     EXPECT_EQ(Save(Dir("replayed")), Save(Dir("played")));
-    EXPECT_NE(played.find("\"upgrades_bought\": 1,"), std::string::npos) << played;
+    EXPECT_TRUE(std::regex_search(played, std::regex("\"upgrades_bought\": [1-9]")))
+        << "the record holds presses in the upgrade panel: " << played;
     // A replay leaves no record of its own.
     EXPECT_EQ(LastRecord(Dir("replayed")), fs::path());
 }

@@ -105,3 +105,45 @@ TEST_F(Band, ACrowdCannotShoveThroughTheEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+// The band has ends too, and a body may be kept within a box of its own instead.
+class BandBox : public Band {
+protected:
+    BandBox() {
+        World().Settings().bandLeft = -4;
+        World().Settings().bandRight = 4;
+    }
+};
+
+TEST_F(BandBox, TheEndsHoldAsTheEdgesDoAndACornerHoldsBoth) {
+    Body2D& right = Kept({3, 2});
+    right.Velocity({6, 0.5f});
+    Body2D& corner = Kept({0, 2});
+    corner.MovePosition({-40, -40});
+    Frames(30);
+    EXPECT_FLOAT_EQ(right.Position().x, 4);
+    EXPECT_EQ(right.Velocity().x, 0);
+    EXPECT_GT(right.Position().y, 2) << "free along the end";
+    EXPECT_FLOAT_EQ(corner.Position().x, -4);
+    EXPECT_FLOAT_EQ(corner.Position().y, kBottom);
+}
+
+TEST_F(BandBox, ABodysOwnBoundsTakeThePlaceOfTheBand) {
+    Body2D& boss = Unit({1, 2});
+    boss.KeepWithin({0, 1.5f}, {2, 2.5f});
+    EXPECT_TRUE(boss.KeepInBand());
+    boss.Velocity({5, 5});
+    Body2D& later = Unit({1, 2});
+    Frames(30);
+    EXPECT_FLOAT_EQ(boss.Position().x, 2);
+    EXPECT_FLOAT_EQ(boss.Position().y, 2.5f);
+    later.KeepWithin({-1, 0}, {0.5f, 9});
+    later.Object().Position({7, 7});
+    Frames(1);
+    EXPECT_FLOAT_EQ(later.Position().x, 0.5f);
+    EXPECT_FLOAT_EQ(later.Position().y, 7) << "within its own box, above the world's band";
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/Body2D.h"
 #include "engine/render/ShapeArt.h"
 #include "game/world/BattleField.h"
 #include "support/BattleFixture.h"
@@ -42,13 +43,13 @@ TEST_P(KnockbackAtTheEdge, LandsOnTheEdge) {
     EXPECT_FLOAT_EQ(orc->WorldPosition().y, c.edge);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, KnockbackAtTheEdge,
-                         ::testing::Values(EdgeCase{"Top", BattleField::kTop - 0.4f,
-                                                    BattleField::kTop - 0.1f, BattleField::kTop},
-                                           EdgeCase{"Bottom", BattleField::kBottom + 0.4f,
-                                                    BattleField::kBottom + 0.1f,
-                                                    BattleField::kBottom}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Edges, KnockbackAtTheEdge,
+    ::testing::Values(EdgeCase{"Top", BattleField::kUnitsTop - 0.4f, BattleField::kUnitsTop - 0.1f,
+                               BattleField::kUnitsTop},
+                      EdgeCase{"Bottom", BattleField::kUnitsBottom + 0.4f,
+                               BattleField::kUnitsBottom + 0.1f, BattleField::kUnitsBottom}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // What drove a long fight off the field: a crowd of orcs shoving one boss that will not die,
 // from below, for minutes, every swing and knockback included.
@@ -72,8 +73,36 @@ TEST_F(FieldBandTest, ACrowdShovingABossForMinutesStaysOnTheField) {
             if (u != boss && !u->IsAlive) u = Orc("orc_warrior", {-2.5f, 1.0f});
     }
     ASSERT_TRUE(boss->IsAlive);
-    EXPECT_GE(low, BattleField::kBottom);
-    EXPECT_LE(high, BattleField::kTop);
+    EXPECT_GE(low, BattleField::kUnitsBottom);
+    EXPECT_LE(high, BattleField::kUnitsTop);
+}
+
+// The fight stays on the ground drawn for it: no unit's feet go over the forest edge above the
+// stages, onto the fence below them, or past the field's two ends.
+TEST_F(FieldBandTest, UnitsStayOnTheGroundFromTheGateToTheLastStage) {
+    struct Push {
+        engine::Vec2 at, velocity;
+    };
+    std::vector<std::pair<Unit*, Push>> pushed;
+    for (const Push& p : {Push{{-2, 3}, {-9, 0}}, Push{{49, 3}, {9, 0}}, Push{{20, 4.4f}, {0, 9}},
+                          Push{{20, 1}, {0, -9}}, Push{{0, 4}, {-9, 9}}}) {
+        Unit* orc = Orc("orc_warrior", p.at);
+        orc->StopAllRoutines();
+        pushed.emplace_back(orc, p);
+    }
+    for (int frame = 0; frame < 60; ++frame) {
+        for (auto& [orc, p] : pushed) orc->rb->Velocity(p.velocity);
+        Frames(1);
+    }
+    for (auto& [orc, p] : pushed) {
+        const engine::Vec2 at = orc->WorldPosition();
+        EXPECT_GE(at.x, BattleField::kUnitsLeft);
+        EXPECT_LE(at.x, BattleField::kUnitsRight);
+        EXPECT_GE(at.y, BattleField::kUnitsBottom);
+        EXPECT_LE(at.y, BattleField::kUnitsTop);
+    }
+    EXPECT_FLOAT_EQ(pushed[1].first->WorldPosition().x, BattleField::kUnitsRight);
+    EXPECT_FLOAT_EQ(pushed[4].first->WorldPosition().x, BattleField::kUnitsLeft);
 }
 
 }  // namespace

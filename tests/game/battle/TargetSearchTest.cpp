@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "game/battle/LiteralTargetSearch.h"
 #include "game/battle/TargetIndexSearch.h"
 #include "support/BattleFixture.h"
@@ -265,6 +266,10 @@ TEST(TargetIndexColumns, SearchFromEveryRowFindsTheBestEntryInShortAndTallGrids)
 // ground crossed since the field began made memory climb for hours with the same units alive
 // (a crowd spreading over a world grew it to 145,000 cells).
 TEST_F(TargetSearchTest, TheIndexGridFollowsWhereUnitsAreAndIsDroppedWithTheField) {
+    // The index, not the field: this strip runs far past the field's ground.
+    auto& band = engine::PhysicsWorld::Of(engine).Settings();
+    band.bandLeft = band.bandBottom = -std::numeric_limits<float>::infinity();
+    band.bandRight = band.bandTop = std::numeric_limits<float>::infinity();
     Unit* orc = Orc("orc_warrior", {0, 0});
     spawner->StopAllRoutines();
     const game::TargetIndex& index = registry->AllyIndex();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Body2D.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/BattleTemplates.h"
+#include "game/world/BattleField.h"
 #include "game/world/BattleFront.h"
 #include "game/world/BossHealthBar.h"
 #include "game/world/Stage.h"
@@ -366,6 +368,30 @@ TEST_F(StageSpawnerTest, TheFrontIsTheCurrentStageOrJustAheadOfTheMarchingArmy) 
     ClearCurrentStage();
     world->currentStageIndex = 3;  // as it stood when its last enemy fell
     EXPECT_NEAR(*game::BattleFrontX(1.0f), stage->Object().Position().x, 1e-4f);
+}
+
+// A boss that the horde gives way to, or that is pushed, stays on its own stage's ground.
+TEST_F(StageSpawnerTest, TheBossStaysOnItsStagesGround) {
+    Saves::Int["currentStageIndex"].Value(9);
+    world->Initialize();
+    Unit* boss = world->currentStages[9]->GetEnemies()[0].Get();
+    ASSERT_NE(boss, nullptr);
+    world->currentStages[9]->StopAllRoutines();  // its units' update loops: pushed, not walking
+    const float centre = world->currentStages[9]->Object().Position().x;
+    for (const engine::Vec2 v : {engine::Vec2{9, 0}, engine::Vec2{-9, -9}, engine::Vec2{0, 9}}) {
+        for (int frame = 0; frame < 60; ++frame) {
+            boss->rb->Velocity(v);
+            Frames(1);
+        }
+        const engine::Vec2 at = boss->WorldPosition();
+        EXPECT_LE(std::abs(at.x - centre), StageSpawner::kStageSpacing / 2) << v.x;
+        EXPECT_GE(at.y, game::BattleField::kUnitsBottom);
+        EXPECT_LE(at.y, game::BattleField::kUnitsTop);
+    }
+    boss->SetWorldPosition({centre + 30, 3});
+    Frames(1);
+    EXPECT_LE(boss->WorldPosition().x, centre + StageSpawner::kStageSpacing / 2)
+        << "moved there directly, it is set back";
 }
 
 TEST_F(StageSpawnerTest, TheBossStageShowsTheBossHitPointsOverIt) {
