@@ -53,6 +53,13 @@ int BattleFeedback::ActiveCoins() const {
     return Active(coins_);
 }
 
+std::vector<std::string> BattleFeedback::NumberTexts() const {
+    std::vector<std::string> texts;
+    for (const Number& n : numbers_)
+        if (n.age >= 0) texts.push_back(n.text->text());
+    return texts;
+}
+
 void BattleFeedback::OnFirstFrame() {
     Build();
     Unit::onDamaged.Add(this, "BattleFeedback",
@@ -136,16 +143,7 @@ void BattleFeedback::OnHit(Unit& unit, float damage, bool died) {
             s->object->SetActive(true);
         }
     if (!overlay || unit.isAlly) return;
-    if (numbersThisFrame_ < numbersPerFrame && damage > 0)
-        if (Number* n = FreeSlot(numbers_)) {
-            ++numbersThisFrame_;
-            n->age = 0;
-            n->from = ToCanvas(at + engine::Vec2{Jitter(0.1f), 0.6f});
-            n->text->text(DamageText(damage));
-            n->shadow->text(n->text->text());
-            n->rect->anchoredPosition(n->from);
-            n->rect->Object().SetActive(true);
-        }
+    if (damage > 0) ShowNumber(at, damage);
     if (died && coinTarget)
         if (Coin* c = FreeSlot(coins_)) {
             c->age = 0;
@@ -153,6 +151,31 @@ void BattleFeedback::OnHit(Unit& unit, float damage, bool died) {
             c->rect->anchoredPosition(c->from);
             c->rect->Object().SetActive(true);
         }
+}
+
+void BattleFeedback::ShowNumber(engine::Vec2 at, float damage) {
+    const engine::Vec2 spot = ToCanvas(at + engine::Vec2{0, 0.6f});
+    Number* join = nullptr;
+    float nearest = mergeDistance * mergeDistance;
+    for (Number& n : numbers_)
+        if (n.age >= 0 && n.age < mergeSeconds && (n.from - spot).SqrLength() <= nearest)
+            join = &n, nearest = (n.from - spot).SqrLength();
+    if (join) {
+        join->total += damage;
+        join->text->text(DamageText(join->total));
+        join->shadow->text(join->text->text());
+    } else if (numbersThisFrame_ < numbersPerFrame) {
+        if (Number* n = FreeSlot(numbers_)) {
+            ++numbersThisFrame_;
+            n->age = 0;
+            n->total = damage;
+            n->from = ToCanvas(at + engine::Vec2{Jitter(0.1f), 0.6f});
+            n->text->text(DamageText(damage));
+            n->shadow->text(n->text->text());
+            n->rect->anchoredPosition(n->from);
+            n->rect->Object().SetActive(true);
+        }
+    }
 }
 
 void BattleFeedback::OnFrame() {
