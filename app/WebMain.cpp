@@ -26,6 +26,7 @@
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/data/GameData.h"
 #include "game/scenes/GameScenes.h"
 #include "vorn/localization/Localization.h"
@@ -116,6 +117,15 @@ struct WebGame {
 
 WebGame* theGame = nullptr;
 
+// An object by name, or by a path from a named object down ("LeaderboardRows/Row/Name").
+const engine::SceneObject* FindNamed(const char* path) {
+    if (!theGame || !path) return nullptr;
+    const std::string_view p(path);
+    const size_t slash = p.find('/');
+    const engine::SceneObject* o = theGame->engine.Find(p.substr(0, slash));
+    return o && slash != std::string_view::npos ? o->Find(p.substr(slash + 1)) : o;
+}
+
 }  // namespace
 
 // Where the game shows a named interface object, for tests and tools that press it like a
@@ -126,8 +136,7 @@ WebGame* theGame = nullptr;
 extern "C" const char* vorn_page_locate(const char* objectName) {
     static std::string answer;
     answer.clear();
-    if (!theGame || !objectName) return answer.c_str();
-    const engine::SceneObject* o = theGame->engine.Find(objectName);
+    const engine::SceneObject* o = FindNamed(objectName);
     const auto* rect =
         o && o->ActiveInHierarchy() ? o->GetComponent<engine::RectTransform>() : nullptr;
     const auto* canvas = rect ? o->GetComponentInParent<engine::Canvas>() : nullptr;
@@ -139,6 +148,18 @@ extern "C" const char* vorn_page_locate(const char* objectName) {
                   engine::Screen::width(), engine::Screen::height(), double(r.width),
                   double(r.height));
     answer = text;
+    return answer.c_str();
+}
+
+// The text a named label shows, for tests and tools that read the game as a player does; ""
+// when no such label is showing. Exported to the page.
+extern "C" const char* vorn_page_text(const char* objectName) {
+    static std::string answer;
+    answer.clear();
+    const engine::SceneObject* o = FindNamed(objectName);
+    const auto* text = o && o->ActiveInHierarchy() ? o->GetComponent<engine::Text>() : nullptr;
+    const auto* canvas = text ? o->GetComponentInParent<engine::Canvas>() : nullptr;
+    if (text && text->Enabled() && canvas && canvas->IsDrawn()) answer = text->text();
     return answer.c_str();
 }
 

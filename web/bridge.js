@@ -5,13 +5,14 @@
 // browser. In node (tests) only the logic is exported.
 (function (root, factory) {
     'use strict';
-    const api = factory();
-    if (typeof module === 'object' && module.exports) module.exports = api;
-    else {
-        root.VornBridge = api;
-        api.startPage(root);
+    if (typeof module === 'object' && module.exports) {
+        module.exports = factory(require('./page-leaderboards.js'));
+        return;
     }
-})(typeof self !== 'undefined' ? self : this, function () {
+    const api = factory(root.VornPageLeaderboards);
+    root.VornBridge = api;
+    api.startPage(root);
+})(typeof self !== 'undefined' ? self : this, function (pageLeaderboards) {
     'use strict';
 
     const DEFAULTS = {
@@ -59,6 +60,8 @@
     //   setLanguage(code): the game's language ("ru", "en", "tr"), for the page's own texts
     //   portalLanguage(code): the portal's language, for them until the game says its own
     //   showMessage(key): the game cannot run here (page-messages.js names the keys)
+    //   online(): false when the browser knows it is offline
+    //   loadAvatar(url): a promise of a player's picture as {width, height, base64 RGBA}
     //   log(text): diagnostics (never shown on screen)
     // }
     function createPageBridge(env) {
@@ -179,14 +182,20 @@
             pendingRequests.splice(0).forEach(function (r) { request(r[0], r[1]); });
         }
 
+        function idOf(p) {
+            return callSdk('player.getUniqueID', function () {
+                return typeof p.getUniqueID === 'function' ? String(p.getUniqueID()) : '';
+            }) || '';
+        }
+
         function loadPlayer(attempt) {
             Promise.resolve()
                 .then(function () { return ysdk.getPlayer({scopes: false}); })
                 .then(function (p) {
                     player = p;
-                    playerId = callSdk('player.getUniqueID', function () {
-                        return typeof p.getUniqueID === 'function' ? String(p.getUniqueID()) : '';
-                    }) || '';
+                    playerId = idOf(p);
+                    boardsPlayer = p;
+                    leaderboards.playerReady();
                     send('YG_Saves', 'HTML_OnPlayerInitChecked', '1');
                     schedule();
                 })
@@ -352,6 +361,48 @@
                 });
         }
 
+        // ---- Leaderboards -------------------------------------------------------------------
+        // A guest who signs in from the leaderboard becomes their account for the boards. The
+        // save moves to the account only when the account holds none (this session's progress
+        // goes with it); an account with a save of its own is never written over from here.
+        let boardsPlayer = null;
+
+        function playerSignedIn(p) {
+            boardsPlayer = p;
+            Promise.resolve()
+                .then(function () { return p.getData([settings.saveKey]); })
+                .then(function (data) {
+                    const held = data && typeof data[settings.saveKey] === 'string' &&
+                        data[settings.saveKey] !== '';
+                    if (held) {
+                        log('the signed-in account holds a save of its own; this session ' +
+                            'keeps writing to the guest\'s');
+                        return;
+                    }
+                    player = p;
+                    playerId = idOf(p);
+                    confirmed = '';
+                    writeMirror();
+                    schedule();
+                })
+                .catch(function (e) { log('the signed-in account\'s save: ' + e); });
+        }
+
+        const leaderboards = pageLeaderboards.createLeaderboards({
+            sdk: function () { return ysdk; },
+            player: function () { return boardsPlayer; },
+            playerSignedIn: playerSignedIn,
+            send: send,
+            log: log,
+            // (wrapped: the browser's own timers must not be called on another object)
+            now: function () { return now(); },
+            setTimeout: function (fn, ms) { return later(fn, ms); },
+            clearTimeout: function (id) { return cancel(id); },
+            online: env.online,
+            loadAvatar: env.loadAvatar,
+            settings: settings,
+        });
+
         // ---- Ads ----------------------------------------------------------------------------
         function adOpened() {
             openAds++;
@@ -481,7 +532,8 @@
 
         // ---- The game's requests ------------------------------------------------------------
         const needsSdk = {ShowInterstitial: 1, ShowRewarded: 1, RequestSaves: 1, SendSaves: 1,
-                          RequestReview: 1};
+                          RequestReview: 1, GetLeaderboard: 1, SetLeaderboardScore: 1,
+                          SignIn: 1};
 
         function request(name, args) {
             args = Array.isArray(args) ? args : [];
@@ -522,6 +574,10 @@
                     send('YG_Ads', 'HTML_OnRewardedAction', 'Closed');
                 } else if (name === 'SendSaves') {
                     send('YG_Saves', 'HTML_OnSavesSent', '0');
+                } else if (name === 'GetLeaderboard') {
+                    send('YG_Leaderboards', 'HTML_OnLeaderboardFailed', 'failed');
+                } else if (name === 'SignIn') {
+                    send('YG_Leaderboards', 'HTML_OnSignInDone', '0');
                 }
                 return;
             }
@@ -534,6 +590,7 @@
             else if (name === 'RequestSaves') requestSaves(0);
             else if (name === 'SendSaves') sendSaves(args[0]);
             else if (name === 'RequestReview') requestReview();
+            else leaderboards.request(name, args);
         }
 
         return {
@@ -781,6 +838,8 @@
             setLanguage: function (code) { setLanguage(code, true); },
             portalLanguage: function (code) { setLanguage(code, false); },
             showMessage: function (key) { messages.show(key); },
+            online: function () { return win.navigator.onLine !== false; },
+            loadAvatar: pageLeaderboards ? pageLeaderboards.avatarLoader(win, 64) : null,
             log: function (text) { win.console.warn('page: ' + text); },
         });
 

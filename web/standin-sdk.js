@@ -8,9 +8,14 @@
 //   window.__standin.failSetData      = true | false
 //   window.__standin.lang             = 'ru' | 'en' | 'tr' | ...
 //   window.__standin.adMs             = null (close by hand) | milliseconds until it closes
+//   window.__standin.guest            = true | false (not signed in; the board's sign-in)
+//   window.__standin.signIn           = 'accept' | 'cancel' (what the sign-in dialog does)
+//   window.__standin.boardError       = null | 'no_board' | 'busy' | 'offline' (every read)
 //
 // or the same through the address: ?standin_lang=tr&standin_interstitial=error&
-// standin_rewarded=closed. window.__standin.calls records what the page asked for, in order.
+// standin_rewarded=closed&standin_guest=1&standin_board=busy. window.__standin.calls records
+// what the page asked for, in order. The leaderboard holds a few made-up players with
+// pictures, and the player once signed in.
 (function (win) {
     'use strict';
     const doc = win.document;
@@ -24,8 +29,12 @@
         canReview: query.get('standin_review') !== '0',
         failSetData: false,
         adMs: null,
+        guest: query.get('standin_guest') === '1',
+        signIn: 'accept',
+        boardError: query.get('standin_board') || null,
     }, win.__standin || {});
-    const calls = {log: [], ready: 0, gameplayStart: 0, gameplayStop: 0, setData: [], ads: []};
+    const calls = {log: [], ready: 0, gameplayStart: 0, gameplayStop: 0, setData: [], ads: [],
+                   scores: []};
     config.calls = calls;
     win.__standin = config;
 
@@ -106,7 +115,8 @@
 
     const player = {
         getUniqueID: function () { return 'standin-player'; },
-        getMode: function () { return 'lite'; },
+        getMode: function () { return config.guest ? 'lite' : ''; },
+        isAuthorized: function () { return !config.guest; },
         getName: function () { return ''; },
         getData: function (keys) {
             const data = readData();
@@ -122,6 +132,80 @@
             calls.setData.push({at: Date.now(), data: JSON.parse(JSON.stringify(data)), flush: !!flush});
             if (config.failSetData) return Promise.reject(new Error('stand-in: setData refused'));
             win.localStorage.setItem(DATA_KEY, JSON.stringify(data));
+            return Promise.resolve();
+        },
+    };
+
+    // ---- Leaderboards -----------------------------------------------------------------------
+    // Made-up players, their pictures drawn here (a circle and a letter), the player's own
+    // best score kept with their data.
+    const SCORE_KEY = 'standin-sdk:leaderboard';
+    const BOARD = [['Ada', 212, '#d8452f'], ['Berk', 160, '#2f7fd8'], ['Zoya', 131, '#3fa34d'],
+                   ['Mert', 99, '#c9a227'], ['', 64, '#8a5ad0'], ['Lena', 40, '#d0702f'],
+                   ['Kaan', 22, '#2fa8a8']];
+    const pictures = {};
+    function picture(name, colour) {
+        if (pictures[name]) return pictures[name];
+        const c = doc.createElement('canvas');
+        c.width = c.height = 64;
+        const g = c.getContext('2d');
+        g.fillStyle = colour;
+        g.beginPath();
+        g.arc(32, 32, 30, 0, Math.PI * 2);
+        g.fill();
+        g.fillStyle = '#fff';
+        g.font = 'bold 34px sans-serif';
+        g.textAlign = 'center';
+        g.textBaseline = 'middle';
+        g.fillText((name || '?').slice(0, 1), 32, 34);
+        pictures[name] = c.toDataURL('image/png');
+        return pictures[name];
+    }
+    function boardPlayer(name, colour) {
+        return {publicName: name, getAvatarSrc: function () { return picture(name, colour); }};
+    }
+    function myScore() {
+        const v = parseInt(win.localStorage.getItem(SCORE_KEY), 10);
+        return v >= 0 ? v : null;
+    }
+    function boardFails() {
+        const codes = {no_board: 'LEADERBOARD_NOT_FOUND (404)', busy: 'TOO_MANY_REQUESTS (429)',
+                       offline: 'network error: offline'};
+        return config.boardError ? Promise.reject(new Error(codes[config.boardError] ||
+                                                            config.boardError)) : null;
+    }
+    const leaderboards = {
+        getEntries: function (name, options) {
+            record('leaderboards.getEntries', {name: name, options: options});
+            const fail = boardFails();
+            if (fail) return fail;
+            const rows = BOARD.map(function (b) { return [b[0], b[1], b[2]]; });
+            const mine = myScore();
+            if (!config.guest && mine !== null) rows.push(['Standin Player', mine, '#444']);
+            rows.sort(function (a, b) { return b[1] - a[1]; });
+            const top = (options && options.quantityTop) || 20;
+            return Promise.resolve({
+                entries: rows.slice(0, top).map(function (r, i) {
+                    return {rank: i + 1, score: r[1], player: boardPlayer(r[0], r[2])};
+                }),
+            });
+        },
+        getPlayerEntry: function (name) {
+            record('leaderboards.getPlayerEntry', {name: name});
+            const fail = boardFails();
+            if (fail) return fail;
+            const mine = myScore();
+            if (config.guest) return Promise.reject(new Error('NO_AUTH: not signed in'));
+            if (mine === null) return Promise.reject({code: 'LEADERBOARD_PLAYER_NOT_PRESENT'});
+            const rank = 1 + BOARD.filter(function (b) { return b[1] > mine; }).length;
+            return Promise.resolve({rank: rank, score: mine,
+                                    player: boardPlayer('Standin Player', '#444')});
+        },
+        setScore: function (name, score) {
+            record('leaderboards.setScore', {name: name, score: score});
+            calls.scores.push({at: Date.now(), score: score});
+            if (config.guest) return Promise.reject(new Error('NO_AUTH: not signed in'));
+            win.localStorage.setItem(SCORE_KEY, String(score));
             return Promise.resolve();
         },
     };
@@ -166,6 +250,22 @@
         getPlayer: function () {
             record('getPlayer');
             return Promise.resolve(player);
+        },
+        leaderboards: leaderboards,
+        auth: {
+            openAuthDialog: function () {
+                record('auth.openAuthDialog', {outcome: config.signIn});
+                return new Promise(function (resolve, reject) {
+                    showOverlay('Sign in', 'Close', function () {
+                        if (config.signIn === 'accept') {
+                            config.guest = false;
+                            resolve();
+                        } else {
+                            reject(new Error('the player closed the dialog'));
+                        }
+                    });
+                });
+            },
         },
         adv: {
             showFullscreenAdv: function (options) {

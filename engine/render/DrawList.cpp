@@ -15,6 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Pictures.h"
 #include "engine/render/ShapeArt.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
@@ -127,14 +128,14 @@ void DrawList::Clear() {
 }
 
 DrawList::Room DrawList::AppendMesh(size_t vertexCount, size_t indexCount, DrawTexture texture,
-                                    const std::optional<ClipRect>& clip) {
+                                    const std::optional<ClipRect>& clip, uint32_t picture) {
     if (vertexCount > kBatchVertices)
         throw std::length_error("a mesh of " + std::to_string(vertexCount) +
                                 " vertices is more than a draw batch holds");
     if (batches.empty() || batches.back().texture != texture || batches.back().clip != clip ||
-        batches.back().count + vertexCount > kBatchVertices)
+        batches.back().picture != picture || batches.back().count + vertexCount > kBatchVertices)
         batches.push_back(
-            {texture, clip, uint32_t(positions.size()), 0, uint32_t(indices.size()), 0});
+            {texture, clip, uint32_t(positions.size()), 0, uint32_t(indices.size()), 0, picture});
     DrawBatch& batch = batches.back();
     const uint16_t base = uint16_t(batch.count);
     batch.count += uint32_t(vertexCount);
@@ -475,6 +476,20 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
                          const std::optional<ClipRect>& clip) {
         const Color color = tintOf(image);
         if (color.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
+        if (Pictures::IsPictureName(image.sprite().name)) {
+            const Picture* picture = Pictures::Find(image.sprite().name);
+            if (!picture) return;
+            const DrawList::Room room =
+                out.AppendMesh(4, 6, DrawTexture::Picture, clip, picture->id);
+            room.positions[0] = rect.min();
+            room.positions[1] = {rect.x + rect.width, rect.y};
+            room.positions[2] = rect.max();
+            room.positions[3] = {rect.x, rect.y + rect.height};
+            room.uvs[0] = {0, 0}, room.uvs[1] = {1, 0}, room.uvs[2] = {1, 1}, room.uvs[3] = {0, 1};
+            std::fill_n(room.colors, 4, ToDrawColor(color));
+            WriteQuadIndices(room.indices, room.base);
+            return;
+        }
         if (image.sprite().name.empty()) {
             const DrawList::Room room = out.AppendMesh(4, 6, DrawTexture::None, clip);
             room.positions[0] = rect.min();

@@ -35,7 +35,8 @@ struct DrawVertex {
     float u, v;
 };
 
-enum class DrawTexture : uint8_t { None, GlyphAtlas };
+// Picture: one of the Pictures, named by the batch's picture id.
+enum class DrawTexture : uint8_t { None, GlyphAtlas, Picture };
 
 // Screen pixels a batch is clipped to.
 struct ClipRect {
@@ -52,6 +53,7 @@ struct DrawBatch {
     uint32_t count = 0;
     uint32_t indexFirst = 0;
     uint32_t indexCount = 0;
+    uint32_t picture = 0;  // with DrawTexture::Picture
 };
 
 // One frame's drawing, back to front: the background colour, then batches of triangles.
@@ -85,7 +87,7 @@ struct DrawList {
         uint16_t base;
     };
     Room AppendMesh(size_t vertexCount, size_t indexCount, DrawTexture texture,
-                    const std::optional<ClipRect>& clip);
+                    const std::optional<ClipRect>& clip, uint32_t picture = 0);
     // Room for n vertices drawn as they come, three a triangle; their indices are filled in.
     Room Append(size_t n, DrawTexture texture, const std::optional<ClipRect>& clip);
 
@@ -101,7 +103,8 @@ struct DrawList {
 // The world (through the main camera): every visible renderer, ordered by sorting group order
 // (a renderer outside any group is its own group), then its own order within the group, then
 // hierarchy order; sprites come from ShapeArt, skeletons from their meshes. Then the drawn
-// canvases in stacking order: images as shape art or plain quads, texts as glyph quads, both
+// canvases in stacking order: images as shape art, plain quads or textured quads of a Picture
+// (one not there yet is left out), texts as glyph quads, both
 // tinted by a control that targets them, clipped by enclosing RectMask2Ds.
 class FrameBuilder {
 public:

@@ -986,6 +986,10 @@ const std::map<std::string, Entry, std::less<>>& Entries() {
         {"avatar_3",
          {icon, false,
           [](SpriteArt& a) { Avatar(a, Hex(0x3fa34d), Hex(0x4a9a8a), AvatarMark::None); }}},
+        // A player whose own picture is not there (yet): a grey face.
+        {"avatar_guest",
+         {icon, false,
+          [](SpriteArt& a) { Avatar(a, Hex(0x8e8a84), Hex(0xb4b0a8), AvatarMark::None); }}},
         {"avatar_player",
          {icon, false,
           [](SpriteArt& a) { Avatar(a, Hex(0x8a5ad0), Hex(0x5ab84a), AvatarMark::Crown); }}},

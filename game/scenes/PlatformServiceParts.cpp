@@ -2,8 +2,6 @@
 // Every value set here is a scene setting.
 #include "engine/platform/Paths.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/cheats/CheatButtons.h"
 #include "game/release/Hack.h"
@@ -16,7 +14,7 @@
 #include "vorn/analytics/AppMetrica.h"
 #include "vorn/analytics/AppMetrica_AnalyticsService.h"
 #include "vorn/analytics/YandexMetrica_AnalyticsService.h"
-#include "vorn/leaderboards/LeaderboardWindow.h"
+#include "vorn/leaderboards/Leaderboards.h"
 #include "vorn/saves/Saves.h"
 #include "vorn/test/TestWidgets.h"
 #include "vorn/ui/TestObjest.h"
@@ -58,16 +56,8 @@ engine::Button& CaptionButton(engine::SceneObject& parent, const std::string& na
     return button;
 }
 
-// A panel on its own canvas above the game, hidden until something shows it.
 engine::SceneObject& Overlay(engine::SceneObject& parent, const std::string& name, int order) {
-    auto& o = parent.GetEngine().CreateObject(name, &parent);
-    o.AddComponent<engine::Canvas>().sortingOrder = order;
-    auto& r = engine::RectTransform::Of(o);
-    r.SetAnchors({0, 0}, {1, 1});
-    r.sizeDelta({0, 0});
-    // The dimmed game behind; a child of its own, so a press on the window is not one on it.
-    ui::Picture(ui::Fill(o, "Shade"), "", kShade);
-    return o;
+    return ui::Overlay(parent, name, order, kShade);
 }
 
 }  // namespace
@@ -126,21 +116,7 @@ void AddPlatformServices(engine::Engine& engine, BootParts parts, const RunSetti
     testReview._useInBuild = true;
     review._services = {&portalReview, &testReview};
 
-    auto& boardsObject = engine.CreateObject("Leaderboards", &vorn);
-    auto& boards = boardsObject.AddComponent<Vorn::Leaderboards>();
-    boards._debugLogs = settings.testVersion;
-    auto& testBoard =
-        Child<Vorn::Test_LeaderboardService>(engine, boardsObject, "Test_LeaderboardService");
-    testBoard._useInBuild = true;
-    testBoard._playerRegistered = true;
-    testBoard._playerEntry = {"You", {"avatar_player"}, 0, 11};
-    // A board longer than its window, as a portal's is.
-    testBoard._entries = {{"Grak", {"avatar_1"}, 3200, 1}, {"Mogra", {"avatar_2"}, 2100, 2},
-                          {"Uzul", {"avatar_3"}, 900, 3},  {"Brakka", {"avatar_1"}, 750, 4},
-                          {"Thrug", {"avatar_2"}, 610, 5}, {"Zogga", {"avatar_3"}, 480, 6},
-                          {"Murk", {"avatar_1"}, 320, 7},  {"Snarl", {"avatar_2"}, 200, 8},
-                          {"Vorga", {"avatar_3"}, 120, 9}, {"Krull", {"avatar_1"}, 40, 10}};
-    boards._services = {&testBoard};
+    auto& boards = AddLeaderboards(engine, parts, settings);
 
     auto& hack = engine.CreateObject("Hack", &vorn).AddComponent<Hack>();
     hack.alwaysRelease = settings.alwaysRelease;
@@ -210,94 +186,7 @@ void AddPlatformServices(engine::Engine&, GameParts parts, const RunSettings& se
                        "Reward", "test_ad_show_rewarded", parts);
     adsWindow.Object().AddComponent<Vorn::TestObjest>();
 
-    // The leaderboard, opened by its button: a title on the window's band, the player's own
-    // row under it, then one row per entry.
-    auto& board = Overlay(canvas, "LeaderboardWindow", 30);
-    auto& boxRect = ui::Rect(board, "LeaderboardBox", ui::kCentre, {0, 0}, {900, 1040});
-    boxRect.Object().AddComponent<WindowFit>();
-    ui::Picture(boxRect, "window");
-    auto& boardTitle = ui::Label(
-        ui::Rect(boxRect.Object(), "LeaderboardTitle", ui::kTop, {0, -207}, {640, 110}).Object(),
-        "Text", "Leaderboard", 64, kTitle);
-    Localize(boardTitle, "leaderboard_title", parts);
-    auto rowParts = [](engine::SceneObject& row) {
-        auto& r = engine::RectTransform::Of(row);
-        r.SetSize({700, 110});
-        ui::Picture(r, "panel_row").raycastTarget(false);
-        auto& entry = row.AddComponent<Vorn::LeaderboardEntryRow>();
-        auto label = [&](const char* name, engine::Vec2 anchor, engine::Vec2 at,
-                         engine::Vec2 size) {
-            auto& l = ui::Rect(row, name, anchor, at, size).Object().AddComponent<engine::Text>();
-            l.fontSize(42);
-            l.color(kInk);
-            l.wrap(false);
-            return &l;
-        };
-        entry._rank = label("EntryRank", {0, 0.5f}, {50, 0}, {80, 90});
-        entry._avatar =
-            &ui::Picture(ui::Rect(row, "EntryAvatar", {0, 0.5f}, {140, 0}, {86, 86}), "");
-        entry._playerName = label("EntryName", {0, 0.5f}, {360, 0}, {320, 90});
-        ui::OneLine(*entry._playerName.Get(), 42);
-        entry._playerName.Get()->alignment(engine::Text::HorizontalAlignment::Left,
-                                           engine::Text::VerticalAlignment::Middle);
-        entry._score = label("EntryScore", {1, 0.5f}, {-100, 0}, {170, 90});
-        entry._score.Get()->alignment(engine::Text::HorizontalAlignment::Right,
-                                      engine::Text::VerticalAlignment::Middle);
-        return &entry;
-    };
-    auto& playerRow = ui::Rect(boxRect.Object(), "PlayerEntryRow", ui::kTop, {0, -430}, {700, 110});
-    auto* playerEntry = rowParts(playerRow.Object());
-    // The player's row is always "You", in the player's language, whatever name the service has.
-    if (auto* name = playerEntry->_playerName.Get()) {
-        playerEntry->_playerName = engine::Handle<engine::Text>();
-        name->color(kTitle);
-        Localize(*name, "leaderboard_you", parts);
-    }
-    // The entries scroll (a drag or the wheel) inside their area, clipped to it.
-    auto& rows = ui::Rect(boxRect.Object(), "LeaderboardEntries", ui::kTop, {0, -700}, {720, 400});
-    ui::Picture(rows, "", {0, 0, 0, 0});  // catches drags between the rows
-    rows.Object().AddComponent<engine::RectMask2D>();
-    auto& rowsScroll = rows.Object().AddComponent<engine::ScrollRect>();
-    rowsScroll.wheelStep = 112;  // a row and its spacing
-    auto& rowsContent = ui::Rect(rows.Object(), "LeaderboardRows", ui::kTop, {0, 0}, {700, 0});
-    rowsContent.pivot({0.5f, 1});
-    auto& rowsLayout = rowsContent.Object().AddComponent<engine::VerticalLayoutGroup>();
-    rowsLayout.spacing = 12;
-    rowsLayout.fitContentHeight = true;
-    // Three rows and more than half of the next one show, so the list looks like one to scroll.
-    rowsScroll.content(&rowsContent);
-    auto& window = board.AddComponent<Vorn::LeaderboardWindow>();
-    window._entryRowTemplate = {"LeaderboardEntryRow", [rowParts](engine::SceneObject& o) {
-                                    rowParts(o);
-                                    engine::RectTransform::Of(o).SetSize({700, 100});
-                                }};
-    window._playerEntryRow = playerEntry;
-    window._content = &rowsContent.Object();
-    window._scroll = &rowsScroll;
-    auto* boardPtr = &board;
-    engine::Handle<engine::SceneObject> boardHandle(boardPtr);
-    auto closeBoard = [boardHandle] {
-        if (auto* b = boardHandle.Get()) b->SetActive(false);
-    };
-    ui::MinHitArea(ui::ButtonAt(boxRect.Object(), "CloseLeaderboardButton", ui::kTopRight,
-                                {-70, -70}, {120, 120}, "button_close", closeBoard)
-                       .Object());
-    if (auto* shade = board.Find("Shade"))
-        shade->AddComponent<engine::Button>().onClick.Add(shade, "close", closeBoard);
-    board.SetActive(false);
-    ui::ButtonAt(side, "LeaderboardButton", ui::kTopRight, {-110, -200}, {150, 150},
-                 "button_leaderboard", [boardHandle] {
-                     if (auto* b = boardHandle.Get()) b->SetActive(true);
-                 });
-    // Its word beside it, over the walkers with the base's other labels.
-    engine::SceneObject* labels = base ? base->Find("Labels") : nullptr;
-    auto& boardWord = ui::ShadowedLabel(labels ? *labels : side, "LeaderboardCaption",
-                                        ui::kTopRight, {-325, -200}, {250, 60});
-    boardWord.text("Leaders");
-    boardWord.alignment(engine::Text::HorizontalAlignment::Right,
-                        engine::Text::VerticalAlignment::Middle);
-    ui::OneLine(boardWord, 40);
-    Localize(boardWord, "leaderboard_button", parts);
+    AddLeaderboardWindow(side, parts);
 
     // The ad notices: the icon while ads are on and release mode is off; the warning only
     // when an ad is about to start as well. The warning sits on the base, beside the portal,

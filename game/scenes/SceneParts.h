@@ -12,7 +12,8 @@
 
 namespace Vorn {
 class Initializable;
-}
+class Leaderboards;
+}  // namespace Vorn
 namespace engine {
 class Text;
 }
@@ -39,6 +40,12 @@ void AddLanguageAndSound(engine::Engine& engine, GameParts parts, const RunSetti
 // Ads, analytics, review, leaderboards, the portal bridge, release mode and developer tools.
 void AddPlatformServices(engine::Engine& engine, BootParts parts, const RunSettings& settings);
 void AddPlatformServices(engine::Engine& engine, GameParts parts, const RunSettings& settings);
+
+// The leaderboards: the manager with the portal's service and the test one (boot scene), the
+// window and its button on the base (game scene).
+Vorn::Leaderboards& AddLeaderboards(engine::Engine& engine, BootParts parts,
+                                    const RunSettings& settings);
+void AddLeaderboardWindow(engine::SceneObject& base, GameParts parts);
 
 // The clock of the time away (boot scene) and the window that pays for it (game scene).
 class OfflineEarnings;

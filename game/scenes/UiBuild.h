@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -105,6 +106,20 @@ inline engine::Text& ShadowedLabel(engine::SceneObject& parent, const std::strin
     follow.label = &label;
     follow.shadow = &shadowText;
     return label;
+}
+
+// A panel on its own canvas above the game (its sorting order), hidden until something shows
+// it, over the game dimmed by `shade`: the shade is a child of its own ("Shade"), so a press
+// on the window is not one on it.
+inline engine::SceneObject& Overlay(engine::SceneObject& parent, const std::string& name, int order,
+                                    engine::Color shade) {
+    auto& o = parent.GetEngine().CreateObject(name, &parent);
+    o.AddComponent<engine::Canvas>().sortingOrder = order;
+    auto& r = engine::RectTransform::Of(o);
+    r.SetAnchors({0, 0}, {1, 1});
+    r.sizeDelta({0, 0});
+    Picture(Fill(o, "Shade"), "", shade);
+    return o;
 }
 
 // A button with a picture; clicks run `onClick`.

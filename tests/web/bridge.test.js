@@ -153,6 +153,7 @@ test('the SDK reports the language before its ready flag, then the player; nothi
         assert.deepEqual(t.messages, [
             `YG_Sdk.HTML_OnLanguageReceived(${expected})`,
             'YG_Sdk.HTML_OnSdkInitChecked(1)',
+            'YG_Leaderboards.HTML_OnSignedIn(0)',
             'YG_Saves.HTML_OnPlayerInitChecked(1)',
         ]);
     }
@@ -482,6 +483,42 @@ test('the game\'s language reaches the page; a game that cannot draw is never re
     assert.deepEqual(t.pageCalls, ['language tr', 'message noGraphics']);
     assert.deepEqual(t.sdk.calls, [], 'neither LoadingAPI.ready nor GameplayAPI.start');
     assert.equal(t.bridge.state().gameplay, false);
+});
+
+// A guest signs in from the leaderboard: the save moves to the account only when the account
+// holds none, so an account's own progress is never written over.
+test('saves after a sign-in: to an empty account, never over an account\'s own save', async () => {
+    for (const [name, accountData, expected] of [
+        ['an empty account', {}, ['guest:a', 'account:b']],
+        ['an account with a save', {saves: 'theirs'}, ['guest:a', 'guest:b']],
+    ]) {
+        const t = await ready({lang: 'en'});
+        const writes = [];
+        t.sdk.player.getUniqueID = () => 'guest';
+        t.sdk.player.getMode = () => 'lite';
+        t.sdk.player.setData = (data) => {
+            writes.push('guest:' + data.saves);
+            return Promise.resolve();
+        };
+        t.sdk.auth = {openAuthDialog: () => Promise.resolve()};
+        t.sdk.getPlayer = () => Promise.resolve({
+            getUniqueID: () => 'account',
+            getMode: () => '',
+            getData: () => Promise.resolve(accountData),
+            setData: (data) => {
+                writes.push('account:' + data.saves);
+                return Promise.resolve();
+            },
+        });
+        t.bridge.request('SendSaves', ['a']);
+        await t.clock.advance(0);
+        t.bridge.request('SignIn', []);
+        await t.clock.advance(0);
+        assert.ok(t.messages.includes('YG_Leaderboards.HTML_OnSignInDone(1)'), name);
+        t.bridge.request('SendSaves', ['b']);
+        await t.clock.advance(10000);
+        assert.deepEqual(writes, expected, name);
+    }
 });
 
 test('without a portal the ads fail and close, saves are refused, and nothing waits', async () => {

@@ -198,6 +198,16 @@ class Game {
         }, name);
     }
 
+    // The text a named label of the game shows; '' when it is not showing.
+    text(name) {
+        return this.eval((n) => Module.ccall('vorn_page_text', 'string', ['string'], [n]), name);
+    }
+
+    // Whether a named interface object of the game is showing.
+    async showing(name) {
+        return (await this.locate(name)) !== null;
+    }
+
     async press(name) {
         const at = await this.locate(name);
         if (!at) throw new Error(`${name} is not showing`);

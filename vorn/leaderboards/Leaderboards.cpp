@@ -49,6 +49,16 @@ void Leaderboards::GetPlayerEntry(OnEntryReceived onReceived, const std::string&
     });
 }
 
+bool Leaderboards::canSignIn() {
+    return Require().canSignIn();
+}
+
+void Leaderboards::SignIn(std::function<void(bool)> onDone) {
+    auto& s = Require();
+    instance->Log("Sign in");
+    s.SignIn(std::move(onDone));
+}
+
 void Leaderboards::OnInitialized() {
     instance = this;
     Log(Core::Message::Initialized(managerName()));
@@ -71,6 +81,10 @@ void Test_LeaderboardService::GetPlayerEntry(const std::string&,
                                              Leaderboards::OnEntryReceived onReceived) {
     LeaderboardEntry entry = _playerEntry;
     entry.score = engine::Prefs().GetInt(prefsScoreKey, 0);
+    if (entry.rank <= 0) {
+        entry.rank = 1;
+        for (const auto& e : _entries) entry.rank += e.score > entry.score ? 1 : 0;
+    }
     if (onReceived) onReceived(entry);
 }
 

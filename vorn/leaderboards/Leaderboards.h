@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/render/SpriteRenderer.h"
 #include "vorn/core/Manager.h"
 
@@ -14,6 +15,8 @@ struct Key_Leaderboard {
     static constexpr const char* main = "main";
 };
 
+// A rank of 0 is no place on the board (a player without a score there). An avatar may be a
+// picture still on its way (engine::Pictures); an empty name is a player who shows none.
 struct LeaderboardEntry {
     std::string playerName;
     engine::Sprite avatar;
@@ -29,6 +32,11 @@ public:
     using OnEntriesReceived = std::function<void(const std::vector<LeaderboardEntry>&)>;
     using OnEntryReceived = std::function<void(const LeaderboardEntry&)>;
 
+    // Why a service could not answer: its callbacks then wait no more, and this event says so
+    // (with the board's key) to whoever shows the board.
+    enum class Error { NotSignedIn, NoSuchBoard, TooManyRequests, Offline, Failed };
+    static inline engine::Event<std::string, Error> onError;
+
     static Leaderboards* instance;
     static LeaderboardService* service();
     static bool availableForThisPlayer();
@@ -38,6 +46,10 @@ public:
     static void SetScore(int32_t score, const std::string& leaderboardKey);
     static void GetEntries(OnEntriesReceived onReceived, const std::string& leaderboardKey);
     static void GetPlayerEntry(OnEntryReceived onReceived, const std::string& leaderboardKey);
+    // A guest of a portal may sign in, from the board only; onDone says whether the player is
+    // signed in afterwards.
+    static bool canSignIn();
+    static void SignIn(std::function<void(bool signedIn)> onDone);
 
     std::string managerName() const override { return "Vorn Leaderboards"; }
 
@@ -59,9 +71,14 @@ public:
                             Leaderboards::OnEntriesReceived onReceived) = 0;
     virtual void GetPlayerEntry(const std::string& leaderboardKey,
                                 Leaderboards::OnEntryReceived onReceived) = 0;
+    virtual bool canSignIn() const { return false; }
+    virtual void SignIn(std::function<void(bool)> onDone) {
+        if (onDone) onDone(availableForThisPlayer());
+    }
 };
 
-// One local score in the preferences store and a fixed list of entries from the scene.
+// One local score in the preferences store and a fixed list of entries from the scene. A
+// player entry set without a rank takes the place its score earns among the entries.
 class Test_LeaderboardService : public LeaderboardService {
 public:
     static constexpr const char* prefsScoreKey = "lb_score";

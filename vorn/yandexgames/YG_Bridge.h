@@ -100,6 +100,9 @@ struct YG_Page {
     static constexpr const char* kSendSaves = "SendSaves";
     static constexpr const char* kRequestReview = "RequestReview";
     static constexpr const char* kSendAnalyticsEvent = "SendAnalyticsEvent";
+    static constexpr const char* kGetLeaderboard = "GetLeaderboard";
+    static constexpr const char* kSetLeaderboardScore = "SetLeaderboardScore";
+    static constexpr const char* kSignIn = "SignIn";
 
     // nullptr disconnects. Not owned.
     static void Connect(PageTransport* transport);
@@ -192,6 +195,42 @@ public:
 private:
     // Called with false when the dialog opens and with true when it closes.
     static inline PendingRequests<bool> _pending{RequestSending::Serial};
+};
+
+// The portal's own leaderboards: the page reads a board and the player's place on it, writes
+// the player's score (it keeps the portal's limits), signs a guest in, and sends the players'
+// pictures as they load.
+class YG_Leaderboards : public engine::Component {
+public:
+    // Whether the player is signed in on the portal (a guest is not), as the page last said.
+    static bool signedIn() { return _signedIn; }
+
+    // Each read goes out at once; the page answers each, in order, with the board as JSON
+    // ({"entries": [{"rank", "name", "score", "avatar"}...], "player": {...} or null}) or with
+    // an error's code.
+    static void GetLeaderboard(const std::string& key, int32_t top,
+                               std::function<void(bool ok, std::string payload)> onAnswer);
+    static void SetScore(const std::string& key, int32_t score);
+    // One sign-in dialog at a time; the answer says whether the player is signed in after it.
+    static void SignIn(std::function<void(bool signedIn)> onDone);
+
+    static void HTML_OnSignedIn(int32_t signedIn);
+    static void HTML_OnLeaderboardReceived(std::string json);
+    static void HTML_OnLeaderboardFailed(std::string code);
+    static void HTML_OnSignInDone(int32_t signedIn);
+    // "url width height base64-RGBA", the picture of the avatar at that address.
+    static void HTML_OnAvatarLoaded(std::string_view picture);
+
+    // The Pictures name of the avatar at an address.
+    static std::string AvatarPicture(std::string_view url);
+
+    static void ResetForTests();
+
+private:
+    using Sending = RequestSending;
+    static inline bool _signedIn = false;
+    static inline PendingRequests<bool, std::string> _onLeaderboard{Sending::AtOnce};
+    static inline PendingRequests<bool> _onSignIn{Sending::Serial};
 };
 
 class YG_Analytics : public engine::Component {

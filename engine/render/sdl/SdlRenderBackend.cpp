@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/Pictures.h"
 #include "engine/text/GlyphAtlas.h"
 
 namespace engine {
@@ -40,6 +41,8 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, i
 
 SdlRenderBackend::~SdlRenderBackend() {
     if (atlasTexture_) SDL_DestroyTexture(atlasTexture_);
+    for (auto& [id, p] : pictures_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
     if (ownsRenderer_ && renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -72,6 +75,30 @@ void SdlRenderBackend::UploadAtlas(const GlyphAtlas& atlas) {
     atlasRevision_ = atlas.revision();
 }
 
+SDL_Texture* SdlRenderBackend::PictureTexture(uint32_t id) {
+    const Picture* picture = Pictures::ById(id);
+    if (!picture) return nullptr;
+    PictureTexture_& t = pictures_[id];
+    if (t.texture && t.revision == picture->revision) return t.texture;
+    if (!t.texture || t.width != picture->width || t.height != picture->height) {
+        if (t.texture) SDL_DestroyTexture(t.texture);
+        t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      picture->width, picture->height);
+        if (!t.texture) {
+            Log::Error(std::string("Picture texture: ") + SDL_GetError());
+            pictures_.erase(id);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+        t.width = picture->width;
+        t.height = picture->height;
+    }
+    SDL_UpdateTexture(t.texture, nullptr, picture->rgba.data(), picture->width * 4);
+    t.revision = picture->revision;
+    return t.texture;
+}
+
 void SdlRenderBackend::Draw(const DrawList& list, const GlyphAtlas* atlas) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const Color bg = list.background;
@@ -92,6 +119,9 @@ void SdlRenderBackend::Draw(const DrawList& list, const GlyphAtlas* atlas) {
         if (b.texture == DrawTexture::GlyphAtlas) {
             if (!atlasTexture_) continue;
             texture = atlasTexture_;
+        } else if (b.texture == DrawTexture::Picture) {
+            texture = PictureTexture(b.picture);
+            if (!texture) continue;
         }
         if (b.clip) {
             SDL_Rect r{b.clip->x, b.clip->y, b.clip->width, b.clip->height};

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -40,6 +41,8 @@ public:
 private:
     SdlRenderBackend() = default;
     void UploadAtlas(const GlyphAtlas& atlas);
+    // The texture of a picture, made or refreshed for its present pixels; null without one.
+    SDL_Texture* PictureTexture(uint32_t id);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // owned, offscreen only
@@ -48,6 +51,12 @@ private:
     int atlasWidth_ = 0, atlasHeight_ = 0;
     uint64_t atlasRevision_ = 0;
     std::vector<uint32_t> upload_;
+    struct PictureTexture_ {
+        SDL_Texture* texture = nullptr;
+        uint64_t revision = 0;
+        int width = 0, height = 0;
+    };
+    std::unordered_map<uint32_t, PictureTexture_> pictures_;
 };
 
 // Writes RGBA rows (top row first) as a PNG; false when the file cannot be written.

@@ -9,11 +9,13 @@
 #include "engine/anim/SkeletonCache.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Pictures.h"
 #include "engine/render/ShapeArt.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
@@ -284,6 +286,46 @@ TEST_F(DrawListTest, TextIsGlyphQuadsFromTheAtlasInsideItsRect) {
         EXPECT_LE(v.u, 1);
         EXPECT_EQ(v.b, 0);
     }
+}
+
+// A picture that arrives while the game runs (a player's avatar) is a textured quad of its own
+// over its image's rect; until it is there nothing is drawn for it, and each picture is a
+// batch of its own.
+TEST_F(DrawListTest, PicturesAreTexturedQuadsOnceTheyArrive) {
+    Pictures::Clear();
+    auto& canvas = MakeCanvas("canvas");
+    auto image = [&](const char* name, Vec2 at) {
+        auto& rect = MakeRect(name, canvas.Object(), at, {100, 100});
+        rect.Object().AddComponent<Image>(engine::Sprite{std::string("picture:") + name});
+        return &rect;
+    };
+    auto* a = image("a", {-200, 0});
+    image("b", {200, 0});
+    Build();
+    EXPECT_EQ(list.VertexCount(), 0u) << "nothing yet";
+    EXPECT_FALSE(Pictures::Set("picture:a", 2, 2, std::vector<uint8_t>(15))) << "not 2x2 RGBA";
+    EXPECT_FALSE(Pictures::Set("a", 1, 1, std::vector<uint8_t>(4))) << "no prefix";
+    ASSERT_TRUE(Pictures::Set("picture:a", 1, 1, {255, 0, 0, 255}));
+    ASSERT_TRUE(Pictures::Set("picture:b", 1, 1, {0, 255, 0, 255}));
+    Build();
+    ASSERT_EQ(list.batches.size(), 2u);
+    EXPECT_EQ(list.batches[0].texture, DrawTexture::Picture);
+    EXPECT_EQ(list.batches[0].picture, Pictures::Find("picture:a")->id);
+    EXPECT_EQ(list.batches[1].picture, Pictures::Find("picture:b")->id);
+    const Rect r = a->ScreenRect();
+    const auto v = list.Vertices();
+    ASSERT_EQ(v.size(), 8u);
+    EXPECT_FLOAT_EQ(v[0].x, r.x);
+    EXPECT_FLOAT_EQ(v[2].x, r.x + r.width);
+    EXPECT_FLOAT_EQ(v[2].u, 1);
+    EXPECT_FLOAT_EQ(v[2].v, 1);
+    // New pixels under the same name keep its id and say they are new.
+    const uint64_t before = Pictures::Find("picture:a")->revision;
+    const uint32_t id = Pictures::Find("picture:a")->id;
+    ASSERT_TRUE(Pictures::Set("picture:a", 1, 1, {0, 0, 255, 255}));
+    EXPECT_EQ(Pictures::Find("picture:a")->id, id);
+    EXPECT_GT(Pictures::Find("picture:a")->revision, before);
+    Pictures::Clear();
 }
 
 // Indices are 16 bits: a long run of one texture and clip goes on in a new batch, each batch's

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "support/LeaderboardWindowParts.h"
 #include "support/VornFixture.h"
 #include "vorn/leaderboards/LeaderboardWindow.h"
 
@@ -29,24 +30,7 @@ protected:
 
     // A window with its player row and row template, as a scene builds it.
     Vorn::LeaderboardWindow& Window() {
-        auto row = [](engine::SceneObject& o) {
-            auto& r = o.AddComponent<Vorn::LeaderboardEntryRow>();
-            auto& e = o.GetEngine();
-            r._rank = &e.CreateObject("Rank", &o).AddComponent<engine::Text>();
-            r._playerName = &e.CreateObject("Name", &o).AddComponent<engine::Text>();
-            r._score = &e.CreateObject("Score", &o).AddComponent<engine::Text>();
-            r._avatar = &e.CreateObject("Avatar", &o).AddComponent<engine::Image>();
-            return &r;
-        };
-        auto& w = Make("Window");
-        w.SetActive(false);
-        auto& window = w.AddComponent<Vorn::LeaderboardWindow>();
-        window._entryRowTemplate = {"Row", [row](engine::SceneObject& o) { row(o); }};
-        auto& playerRow = Make("PlayerRow", &w);
-        window._playerEntryRow = row(playerRow);
-        content = &Make("Content", &w);
-        window._content = content;
-        return window;
+        return testing_support::MakeLeaderboardWindow(engine, content);
     }
     std::string Label(engine::SceneObject& row, const char* name) {
         return row.Find(name)->GetComponent<engine::Text>()->text();

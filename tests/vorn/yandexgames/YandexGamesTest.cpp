@@ -6,41 +6,18 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "support/FakePortalPage.h"
 #include "support/VornFixture.h"
 #include "vorn/saves/Key_Save.h"
 #include "vorn/yandexgames/YG_Bridge.h"
 #include "vorn/yandexgames/YandexGames_Services.h"
 
+using testing_support::FakePage;
+using testing_support::StopAllHeld;
 using testing_support::VornFixture;
 using namespace Vorn::YandexGames;
 using RResult = Vorn::Ads::Rewarded::Result;
 using Vorn::TimeQueue;
-
-namespace {
-
-// The portal page as the game sees it: it records requests, and the test answers as the page
-// would, through the bridge's one entry point.
-struct FakePage : PageTransport {
-    std::vector<std::string> requests;
-    std::vector<std::vector<std::string>> arguments;
-    void Send(std::string_view request, const std::vector<std::string>& args) override {
-        requests.emplace_back(request);
-        arguments.push_back(args);
-    }
-    int Count(const std::string& name) const {
-        return int(std::count(requests.begin(), requests.end(), name));
-    }
-    static bool Message(const char* object, const char* handler, const std::string& argument = "") {
-        return YG_Page::Receive(object, handler, argument);
-    }
-};
-
-int StopAllHeld() {
-    const auto& held = TimeQueue::timeChanges();
-    return int(std::count(held.begin(), held.end(), TimeQueue::TimeType::StopAll));
-}
-
-}  // namespace
 
 class YandexGamesTest : public VornFixture {
 protected:
