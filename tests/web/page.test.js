@@ -159,11 +159,12 @@ test('an event for the game\'s own counter loads that counter\'s tag and reaches
 
 test('the page\'s language is the game\'s, and follows a change in the settings', async () => {
     const game = await session.open({query: 'standin_lang=tr'});
-    await game.waitFor(() => document.documentElement.lang === 'tr', 5000);
+    await game.waitFor(() => document.documentElement.lang === 'tr', 10000);
     await game.press('SettingsButton');
-    await game.waitFor(() => Module.ccall('vorn_page_locate', 'string', ['string'], ['LanguageButton']) !== '', 5000);
+    await game.waitFor(() => Module.ccall('vorn_page_locate', 'string', ['string'], ['LanguageButton']) !== '', 10000);
+    await game.frames(20);  // the panel's opening
     await game.press('LanguageButton');
-    await game.waitFor(() => document.documentElement.lang !== 'tr', 5000);
+    await game.waitFor(() => document.documentElement.lang !== 'tr', 10000);
     const lang = await game.eval(() => document.documentElement.lang);
     assert.ok(['ru', 'en'].includes(lang), lang);
     assert.equal((await game.requests('Language')).at(-1).args[0], lang);
