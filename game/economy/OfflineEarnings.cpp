@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Clock.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/economy/MoneyController.h"
 #include "game/keys/Key_GameSave.h"
@@ -142,6 +143,12 @@ void OfflineEarnings::Show() {
     const int32_t pending = Pending();
     if (amountText) amountText->text("+" + MoneyController::FormatMoney(pending));
     if (window) window->SetActive(pending > 0);
+    const bool offer = showRewarded || Vorn::Ads::Rewarded::available();
+    if (doubleButton) doubleButton->SetActive(offer);
+    if (collectButton) {
+        if (!collectPlace_) collectPlace_ = collectButton->anchoredPosition();
+        collectButton->anchoredPosition(offer ? *collectPlace_ : engine::Vec2{0, collectPlace_->y});
+    }
 }
 
 void OfflineEarnings::OnEarned(int32_t amount) {

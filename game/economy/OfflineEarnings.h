@@ -5,10 +5,12 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "game/data/EconomySO.h"
 #include "game/economy/Context.h"
 
 namespace engine {
+class RectTransform;
 class SceneObject;
 class Text;
 }  // namespace engine
@@ -47,6 +49,10 @@ public:
     const EconomySO* economy = nullptr;
     engine::SceneObject* window = nullptr;
     engine::Text* amountText = nullptr;
+    // "×2 for an ad" shows only where an ad can be shown; the single collect then stands alone
+    // in the middle.
+    engine::SceneObject* doubleButton = nullptr;
+    engine::RectTransform* collectButton = nullptr;
     // Shows a rewarded ad and answers once whether it was watched to the end. The ad manager
     // unless set.
     std::function<void(std::function<void(bool rewarded)>)> showRewarded;
@@ -58,6 +64,8 @@ public:
     float IncomeRate() const { return rate_; }
     void Collect();
     void CollectDouble();
+    // The window shows while something waits in it.
+    void Show();
 
     // What an absence earns at that income: nothing below the minimum, at most the cap.
     static int32_t Earned(const EconomySO& economy, float incomePerSecond, double awaySeconds);
@@ -69,7 +77,6 @@ protected:
 private:
     void OnEarned(int32_t amount);
     void Pay(int64_t amount);
-    void Show();
     void SavePending(int32_t amount);
 
     float rate_ = 0;
@@ -77,6 +84,7 @@ private:
     int64_t sampleMoney_ = 0;
     bool paying_ = false;
     bool adOpen_ = false;
+    std::optional<engine::Vec2> collectPlace_;
 };
 
 }  // namespace game

@@ -77,6 +77,8 @@ OfflineEarnings& AddOfflineEarnings(engine::Engine& engine, GameParts parts,
         KeyedLabel(parts, ui::Rect(twice.Object(), "Label", ui::kCentre, {0, 4}, {350, 110}),
                    "offline_double", 42, kDark),
         42);
+    earnings.doubleButton = &twice.Object();
+    earnings.collectButton = &engine::RectTransform::Of(collect.Object());
 
     windowObject.SetActive(false);  // shown by the earnings when something waits
     return earnings;

@@ -87,9 +87,12 @@ void AddPlatformServices(engine::Engine& engine, BootParts parts, const RunSetti
     ads._debugLogs = settings.testVersion;
     ads._interstitialCooldown = 63;
     auto& portalAds = Child<YG::YandexGames_AdService>(engine, adsObject, "YandexGames_AdService");
+    // The developer's imitation ads in test versions only; elsewhere off the portal no ad can
+    // be shown, and nothing offers one.
     auto& testAds = Child<Vorn::Test_AdService>(engine, adsObject, "Test_AdService");
-    testAds._useInBuild = true;
-    ads._services = {&portalAds, &testAds};
+    testAds._useInBuild = settings.testVersion;
+    auto& noAds = Child<Vorn::NoAds_AdService>(engine, adsObject, "NoAds_AdService");
+    ads._services = {&portalAds, &testAds, &noAds};
 
     // The desktop's analytics SDK writes its events beside the player's other files.
     Vorn::AppMetrica::Activate(engine::DataDirectory() / kAnalyticsFile);

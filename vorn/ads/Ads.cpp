@@ -86,6 +86,12 @@ void Ads::Interstitial::Show(const std::string& key_ad, bool ignoreCooldown, OnS
     onShown.Invoke(key_ad, Result::Cooldown);
 }
 
+bool Ads::Rewarded::available() {
+    if (skipAds()) return true;
+    const AdService* s = service();
+    return s && s->showsAds();
+}
+
 void Ads::Rewarded::Show(const std::string& key_ad, bool resetCooldown, OnShown callback) {
     if (skipAds()) {
         if (callback) callback(Result::Success);

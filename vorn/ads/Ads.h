@@ -47,6 +47,9 @@ public:
         static inline engine::Event<std::string, Result> onShown;
 
         static void Show(const std::string& key_ad, bool resetCooldown, OnShown onShown = nullptr);
+        // Whether a rewarded ad can be offered here: the chosen service shows ads (or ads are
+        // skipped, and the reward comes without one). A button that offers one shows only then.
+        static bool available();
     };
 
     struct Banner {
@@ -88,6 +91,25 @@ public:
     virtual void ShowRewarded(const std::string& key_ad,
                               std::function<void(Ads::Rewarded::Result)> onShown) = 0;
     virtual void SetBanner(bool show) = 0;
+    // False for a service that stands in where no ad can be shown.
+    virtual bool showsAds() const { return true; }
+};
+
+// Where no ad service can show an ad (a desktop release): every ad fails at once, and nothing
+// offers one (Ads::Rewarded::available() is false).
+class NoAds_AdService : public AdService {
+public:
+    bool supported() const override { return true; }
+    void Initialize() override { InitCompleted(); }
+    void ShowInterstitial(const std::string&, std::function<void(bool)> onSuccess) override {
+        if (onSuccess) onSuccess(false);
+    }
+    void ShowRewarded(const std::string&,
+                      std::function<void(Ads::Rewarded::Result)> onShown) override {
+        if (onShown) onShown(Ads::Rewarded::Result::NotAvailable);
+    }
+    void SetBanner(bool) override {}
+    bool showsAds() const override { return false; }
 };
 
 }  // namespace Vorn

@@ -252,3 +252,26 @@ TEST_F(AdsTest, AnInterstitialWaitsFromTheRequestToTheServicesAnswer) {
     Ads::Interstitial::Show("k", true);
     EXPECT_EQ(Ads::Interstitial::pending(), 0u) << "refused before the service";
 }
+
+// Where no service can show an ad, every ad fails at once and nothing may offer one, unless
+// ads are skipped (the reward then comes without an ad).
+TEST_F(AdsTest, WithoutAServiceThatShowsAdsNoneIsOfferedAndEachFailsAtOnce) {
+    service->_useInBuild = false;
+    auto& none = Make("NoAds_AdService").AddComponent<Vorn::NoAds_AdService>();
+    ads->_services = {service, &none};
+    Boot();
+    EXPECT_FALSE(Ads::Rewarded::available());
+    std::vector<RResult> rewarded;
+    Ads::Rewarded::Show("k", false, [&](RResult r) { rewarded.push_back(r); });
+    std::vector<IResult> inter;
+    Ads::Interstitial::Show("k", true, [&](IResult r) { inter.push_back(r); });
+    EXPECT_EQ(rewarded, std::vector<RResult>{RResult::NotAvailable});
+    EXPECT_EQ(inter, std::vector<IResult>{IResult::NotAvailable});
+    Ads::skipAds(true);
+    EXPECT_TRUE(Ads::Rewarded::available());
+}
+
+TEST_F(AdsTest, TheDevelopersServiceOffersAds) {
+    Boot();
+    EXPECT_TRUE(Ads::Rewarded::available());
+}
