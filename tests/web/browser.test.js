@@ -4,10 +4,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const {startSession, saveInts, waitForSave, regionDiff, colourCount, darkPatch} = require('./lib.js');
-
-const SITE = process.env.SITE_DIR;
-if (!SITE) throw new Error('SITE_DIR names the built site (tests/web/run.sh sets it)');
+const {fileSession, saveInts, waitForSave, regionDiff, colourCount, darkPatch} = require('./lib.js');
 
 // The game's interface objects the tests press.
 const BUY_WARRIOR = 'BuyOrc_orc_warrior';
@@ -16,13 +13,7 @@ const PORTAL = 'PortalButton';
 const NOTHING = 'Fence';  // a spot that does nothing when pressed
 const PRICE = {orc_warrior: [80, 100, 120], orc_archer: [120, 150]};
 
-let session;
-test.before(async () => {
-    session = await startSession(SITE);
-});
-test.after(async () => {
-    if (session) await session.stop();
-});
+const session = fileSession(test);
 
 function lastGameplayCall(game) {
     return game.eval(() => window.__standin.calls.log.filter((c) => c.what.startsWith('GameplayAPI.')).at(-1).what);

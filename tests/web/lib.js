@@ -425,9 +425,29 @@ async function startSession(siteDir) {
     return session;
 }
 
+// The built site the tests run against (tests/web/run.sh sets SITE_DIR).
+function siteDir() {
+    const site = process.env.SITE_DIR;
+    if (!site) throw new Error('SITE_DIR names the built site (tests/web/run.sh sets it)');
+    return site;
+}
+
+// One server and one Chromium for the tests of a file, started before them and stopped after;
+// the answer stands for the session once it has started.
+function fileSession(test) {
+    const holder = {session: null};
+    test.before(async () => {
+        holder.session = await startSession(siteDir());
+    });
+    test.after(async () => {
+        if (holder.session) await holder.session.stop();
+    });
+    return new Proxy(holder, {get: (h, key) => h.session[key]});
+}
+
 // A phone's viewport in CSS pixels: a touch screen at the given pixel ratio.
 function phone(width, height, deviceScaleFactor = 3) {
     return {width, height, deviceScaleFactor, isMobile: true, hasTouch: true};
 }
 
-module.exports = {startSession, phone, PORTAL_HOST, saveInts, lastSave, waitForSave, decodePng, regionDiff, colourCount, darkPatch};
+module.exports = {startSession, fileSession, siteDir, phone, PORTAL_HOST, saveInts, lastSave, waitForSave, decodePng, regionDiff, colourCount, darkPatch};

@@ -3,18 +3,9 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const {startSession, phone, waitForSave} = require('./lib.js');
+const {fileSession, phone, waitForSave} = require('./lib.js');
 
-const SITE = process.env.SITE_DIR;
-if (!SITE) throw new Error('SITE_DIR names the built site (tests/web/run.sh sets it)');
-
-let session;
-test.before(async () => {
-    session = await startSession(SITE);
-});
-test.after(async () => {
-    if (session) await session.stop();
-});
+const session = fileSession(test);
 
 const UPRIGHT = phone(390, 844, 2);
 const PENDING = 1000;

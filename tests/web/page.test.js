@@ -6,18 +6,11 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const {startSession, waitForSave} = require('./lib.js');
+const {fileSession, siteDir, waitForSave} = require('./lib.js');
 
-const SITE = process.env.SITE_DIR;
-if (!SITE) throw new Error('SITE_DIR names the built site (tests/web/run.sh sets it)');
+const SITE = siteDir();
 
-let session;
-test.before(async () => {
-    session = await startSession(SITE);
-});
-test.after(async () => {
-    if (session) await session.stop();
-});
+const session = fileSession(test);
 
 // A browser without WebGL: every canvas refuses a WebGL context.
 function noWebGL() {

@@ -3,10 +3,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const {startSession, phone, waitForSave} = require('./lib.js');
-
-const SITE = process.env.SITE_DIR;
-if (!SITE) throw new Error('SITE_DIR names the built site (tests/web/run.sh sets it)');
+const {fileSession, phone, waitForSave} = require('./lib.js');
 
 const BARRACKS = ['orc_warrior', 'orc_archer', 'orc_brute'];
 
@@ -17,13 +14,7 @@ const PHONES = [
     ['tall, upright', phone(360, 900)],
 ];
 
-let session;
-test.before(async () => {
-    session = await startSession(SITE);
-});
-test.after(async () => {
-    if (session) await session.stop();
-});
+const session = fileSession(test);
 
 
 test('a tap lands where the finger is, at the edges of the buttons too', async () => {
