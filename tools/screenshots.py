@@ -17,15 +17,21 @@ import subprocess
 import sys
 import tempfile
 
-# state: (what the picture shows, game options, preferences to start with); a state may also
-# name runs to play first on the same data (BEFORE).
+# state: (what the picture shows, game options, preferences to start with: integers, or for
+# "data" the save text); a state may also name runs to play first on the same data (BEFORE).
 STATES = {
     "first": ("The first screen", ["--seconds", "0.5"], {}),
     "purchase": ("After buying orcs: walkers on their paths", ["--autoplay", "--seconds", "2.2"], {}),
     "portal": ("The open portal, orcs coming onto the field", ["--autoplay", "--seconds", "7"], {}),
     "fight": ("The fight, with the world and stage bar", ["--autoplay", "--seconds", "75"], {}),
     "upgrades": ("The upgrade panel", ["--autoplay", "--seconds", "1502", "--open", "upgrades:1500"], {}),
-    "boss": ("The boss-defeated window", ["--autoplay", "--seconds", "32", "--open", "boss:30"], {}),
+    "boss": ("The end of a world: what it paid and what the player keeps",
+             ["--autoplay", "--seconds", "32", "--open", "boss:30"], {}),
+    "cycle": ("The end of a cycle: the enemies grow stronger", ["--seconds", "3", "--open", "boss:2"],
+              {"data": "money: 23456 | orc_warrior: 7 | orc_archer: 5 | orc_brute: 2 | damage: 4 | "
+                       "hp: 3 | stage: 2 | currentStageIndex: 9 | cycle: 1 | \n\n\n"}),
+    "nogold": ("A tap the gold cannot pay for", ["--seconds", "2", "--open", "nogold:1.5"],
+               {"data": "money: 150 | orc_warrior: 3 | orc_archer: 1 | \n\n\n"}),
     "offline": ("Back after two hours: the offline earnings",
                 ["--seconds", "1", "--away", "120"], {}),
     "settings": ("The settings, music off", ["--seconds", "2", "--open", "settings:1"], {"music": 0}),
@@ -35,15 +41,24 @@ BEFORE = {"offline": [["--autoplay", "--seconds", "600"]]}
 LANGUAGES = ["EN", "RU", "TR"]
 SIZES = ["720x1280", "1280x640"]
 # The README's table: each state in English upright and wide, and in one more language,
-# Russian upright and Turkish wide by turns.
-README = [(s, "EN", z) for s in STATES for z in SIZES] + [
-    (s, "RU", SIZES[0]) if i % 2 == 0 else (s, "TR", SIZES[1]) for i, s in enumerate(STATES)]
+# Russian upright and Turkish wide by turns; what follows the first world in every language.
+EVERY_LANGUAGE = ["boss", "cycle", "leaderboard", "nogold"]
+README = sorted(set([(s, "EN", z) for s in STATES for z in SIZES] + [
+    (s, "RU", SIZES[0]) if i % 2 == 0 else (s, "TR", SIZES[1]) for i, s in enumerate(STATES)] +
+    [(s, l, z) for s in EVERY_LANGUAGE for l in LANGUAGES for z in SIZES]))
 
 
-def write_prefs(directory, ints):
-    """A preferences file of the game's own format holding these integers."""
-    lines = ["portal-horde-prefs 1"] + [f"i\t{k}\t{v}" for k, v in ints.items()]
-    lines.append(f"end\t{len(ints)}")
+def escaped(text):
+    """A text as the preferences file keeps it."""
+    return text.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n")
+
+
+def write_prefs(directory, values):
+    """A preferences file of the game's own format holding these integers and texts."""
+    lines = ["portal-horde-prefs 1"] + [
+        f"s\t{k}\t{escaped(v)}" if isinstance(v, str) else f"i\t{k}\t{v}"
+        for k, v in values.items()]
+    lines.append(f"end\t{len(values)}")
     with open(os.path.join(directory, "prefs.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
 

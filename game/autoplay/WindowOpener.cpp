@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/economy/BuyFeedback.h"
 #include "game/world/StageSpawner.h"
 
 namespace game {
@@ -34,6 +35,17 @@ const std::vector<std::pair<std::string, Open>>& Windows() {
              if (!StageSpawner::instance) return false;
              StageSpawner::instance->EndStage();  // the world ends as if its boss had fallen
              return true;
+         }},
+        // Not a window: a tap on the first orc the balance cannot pay, and what it says.
+        {"nogold",
+         [](engine::Engine& e) {
+             for (const char* key : {"orc_warrior", "orc_archer", "orc_brute"}) {
+                 engine::SceneObject* o = e.Find(std::string("BuyOrc_") + key);
+                 auto* look = o ? o->GetComponent<BuyFeedback>() : nullptr;
+                 if (look && look->shown() == BuyFeedback::State::Unaffordable)
+                     return PressButton(e, (std::string("BuyOrc_") + key).c_str());
+             }
+             return false;
          }},
     };
     return windows;

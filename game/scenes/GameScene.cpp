@@ -416,7 +416,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     // Over each buy button (150 high from y = 108), over the walkers leaving the barracks.
     for (size_t i = 0; i < setups.size(); ++i)
         ShortNotice(*buyLooks[i], labels.Object(), std::string("ShortNotice_") + setups[i].key,
-                    ui::kBottomLeft, {setups[i].x, 250});
+                    ui::kBottomLeft, {std::clamp(setups[i].x, 190.0f, 890.0f), 250});
     // Under the portal (280 high from 160 below the base's top).
     auto& hintText =
         ui::ShadowedLabel(labels.Object(), "PortalHint", ui::kTopLeft, {540, -320}, {520, 60});
@@ -532,7 +532,7 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     windowRect.SetAnchors({0, 0}, {1, 1});
     windowRect.sizeDelta({0, 0});
     ui::Picture(windowRect, "", kShade);
-    auto& box = ui::Rect(windowObject, "Box", ui::kCentre, {0, 0}, {900, 960});
+    auto& box = ui::Rect(windowObject, "Box", ui::kCentre, {0, 0}, {900, 1010});
     box.Object().AddComponent<WindowFit>();
     ui::Picture(box, "window");
     // The title, what the world paid, then what the player keeps. The window fills in its own
@@ -552,9 +552,9 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     windowTexts.rewardText = &ui::Label(
         ui::Rect(rewardBox.Object(), "Reward", ui::kCentre, {40, 0}, {300, 100}).Object(),
         "RewardText", "+0", 64, kGold);
-    auto& body = ui::Rect(box.Object(), "Text", ui::kTop, {0, -595}, {630, 170});
+    auto& body = ui::Rect(box.Object(), "Text", ui::kTop, {0, -620}, {640, 210});
     windowTexts.body = &body.Object().AddComponent<engine::Text>("");
-    windowTexts.body->fontSize(38);
+    windowTexts.body->fontSize(40);
     windowTexts.body->color(kInk);
 
     auto& stages = engine.CreateObject("Stages", &root);

@@ -263,10 +263,10 @@ void BossDefeatedWindow::Refresh() {
          cycle ? "Reward for cycle {cycle}" : "Reward for world {world}");
     if (rewardText) rewardText->text("+" + MoneyController::FormatMoney(shown_.reward));
     fill(body, cycle ? "cycle_complete_text" : "boss_defeated_text",
-         cycle ? "Cycle {next} begins: the enemies grow stronger. Your horde goes home; your "
+         cycle ? "Cycle {next} begins: the enemies grow stronger. The horde goes home; "
                  "upgrades and gold stay."
-               : "Your horde goes home: the next world starts with empty barracks. Your "
-                 "upgrades and gold stay.");
+               : "The horde goes home: the next world starts with empty barracks. Upgrades "
+                 "and gold stay.");
     fill(buttonLabel, cycle ? "next_cycle" : "next_world",
          cycle ? "Start cycle {next}" : "Next world");
 }

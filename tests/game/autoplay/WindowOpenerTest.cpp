@@ -35,7 +35,7 @@ TEST_F(WindowOpenerTest, PressesTheWindowsButtonOnceAtItsTimeAndStopsTheBot) {
 }
 
 TEST(WindowOpenerNamesTest, OnlyTheListedWindowsOpen) {
-    for (const char* name : {"upgrades", "settings", "leaderboard", "boss"}) {
+    for (const char* name : {"upgrades", "settings", "leaderboard", "boss", "nogold"}) {
         EXPECT_TRUE(game::IsOpenableWindow(name)) << name;
         EXPECT_NE(game::OpenableWindowList().find(name), std::string::npos) << name;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.h"
+#include "game/autoplay/WindowOpener.h"
 #include "game/economy/BuyFeedback.h"
 #include "game/scenes/GameSceneFixture.h"
 #include "vorn/localization/Localization.h"
@@ -71,6 +72,24 @@ TEST_F(ShortOfGoldTest, AnUpgradeRowSaysHowMuchGoldIsMissingAndLeavesWhenItCanBe
     Vorn::Saves::Int["damage"].Value(0);
     Tap(engine.Find("UpgradeRow_hp")->Find("Buy"));
     EXPECT_EQ(Line(engine.Find("UpgradeRow_hp")->Find("ShortNotice"), "Missing"), "120 more");
+}
+
+}  // namespace
+
+namespace {
+
+// The pictures' "--open nogold" taps the first orc the balance cannot pay, as a player would.
+TEST_F(ShortOfGoldTest, TheOpenerTapsAnOrcTheBalanceCannotPay) {
+    prefs.SetString("data", "money: 110 | orc_warrior: 1 | \n\n\n");  // warriors cost 100
+    Play(false);
+    auto& opener = engine.CreateObject("WindowOpener").AddComponent<game::WindowOpener>();
+    opener.window = "nogold";
+    opener.at = engine.Time().time + 0.1;
+    Frames(10);
+    EXPECT_FALSE(engine.Find("ShortNotice_orc_warrior")->ActiveSelf()) << "warriors are paid";
+    EXPECT_TRUE(engine.Find("ShortNotice_orc_archer")->ActiveSelf()) << "archers cost 120";
+    EXPECT_EQ(Line(engine.Find("ShortNotice_orc_archer"), "Missing"), "10 more");
+    EXPECT_EQ(Vorn::Saves::Int["money"].Value(), 110);
 }
 
 }  // namespace

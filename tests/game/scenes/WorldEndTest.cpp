@@ -91,7 +91,7 @@ TEST_F(WorldEndTest, TheWindowSaysWhatTheWorldPaidAndWhatStaysWhileTheWorldStays
     EXPECT_EQ(TextOf("RewardCaption"), "Reward for world 1");
     EXPECT_EQ(TextOf("RewardText"), "+500");
     EXPECT_NE(Body().find("goes home"), std::string::npos) << Body();
-    EXPECT_NE(Body().find("upgrades and gold stay"), std::string::npos) << Body();
+    EXPECT_NE(Body().find("Upgrades and gold stay"), std::string::npos) << Body();
     EXPECT_EQ(TextOf("NextWorldButton"), "Next world");
     // Behind it, the world just cleared: its bar, its ground, its army and prices.
     EXPECT_EQ(ended.bar, "World 1 cleared!");
