@@ -74,7 +74,7 @@ build_web() {
 # ---- fuzzing, kill and soak runs ----
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev python3)
 FUZZ_TARGETS=(save_text_fuzzer csv_fuzzer tables_fuzzer event_json_fuzzer page_fuzzer
-              date_text_fuzzer prefs_fuzzer)
+              date_text_fuzzer prefs_fuzzer record_fuzzer)
 
 fuzz_build() {
     install_missing "${FUZZ_PACKAGES[@]}"

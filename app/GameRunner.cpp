@@ -292,7 +292,12 @@ int Run(const Options& options) {
             // A replay runs the record's frames; with a window it goes on after them.
             driven.frames = options.window ? std::nullopt : std::optional(player->Frames());
             driven.seconds.reset();
+            // The window opens at the screen the recorded run had by its first frame.
             driven.size = std::pair{start.screenWidth, start.screenHeight};
+            for (const auto& e : replay->record.entries)
+                if (e.step <= 1 && e.kind == "size")
+                    driven.size = std::pair{int(*engine::journal::ParseInt(e.fields[0])),
+                                            int(*engine::journal::ParseInt(e.fields[1]))};
         }
         if (!options.headless && (!replay || options.window)) {
             frames = RunWindowed(engine, driven, report);

@@ -216,6 +216,10 @@ bool SdlWindow::PumpEvents(Engine& engine) {
                 break;
         }
     }
+    // The game lays itself out for the play area; a replay keeps its record's screen (the size
+    // is not taken then) until it hands over to the player.
+    if (n.playArea.w > 0 && (Screen::width() != n.playArea.w || Screen::height() != n.playArea.h))
+        Screen::SetSize(n.playArea.w, n.playArea.h);
     // A window destroyed under the game (by another program, or its display going) is a
     // quit like a closed one.
     return !closed_ && !x11::WindowLost();
@@ -226,10 +230,24 @@ void SdlWindow::Draw(const DrawList& list, const GlyphAtlas* atlas) {
     SDL_RenderSetViewport(n.renderer, nullptr);
     SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
     SDL_RenderClear(n.renderer);  // the bars beside the play area
-    SDL_RenderSetViewport(n.renderer, &n.playArea);
+    // A frame of another screen size (a replay's) is scaled to fit the play area.
+    const float k = std::min(float(n.playArea.w) / float(std::max(1, Screen::width())),
+                             float(n.playArea.h) / float(std::max(1, Screen::height())));
+    if (k != 1.0f && k > 0) {
+        const int w = int(float(Screen::width()) * k), h = int(float(Screen::height()) * k);
+        SDL_RenderSetScale(n.renderer, k, k);
+        // The viewport is given in the scaled units.
+        const SDL_Rect view{int(float(n.playArea.x + (n.playArea.w - w) / 2) / k),
+                            int(float(n.playArea.y + (n.playArea.h - h) / 2) / k), Screen::width(),
+                            Screen::height()};
+        SDL_RenderSetViewport(n.renderer, &view);
+    } else {
+        SDL_RenderSetViewport(n.renderer, &n.playArea);
+    }
     backend_->Draw(list, atlas);
     // SDL measures finger positions against the viewport of the moment they arrive; left at
     // the play area, a touch beside the bars would land scaled and shifted.
+    SDL_RenderSetScale(n.renderer, 1, 1);
     SDL_RenderSetViewport(n.renderer, nullptr);
 }
 
