@@ -552,7 +552,11 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     windowTexts.rewardText = &ui::Label(
         ui::Rect(rewardBox.Object(), "Reward", ui::kCentre, {40, 0}, {300, 100}).Object(),
         "RewardText", "+0", 64, kGold);
+    // As wide as the box leaves it: a wide screen's wider window reads in fewer lines.
     auto& body = ui::Rect(box.Object(), "Text", ui::kTop, {0, -620}, {640, 210});
+    body.SetAnchors({0, 1}, {1, 1});
+    body.sizeDelta({-260, 210});
+    body.anchoredPosition({0, -620});
     windowTexts.body = &body.Object().AddComponent<engine::Text>("");
     windowTexts.body->fontSize(40);
     windowTexts.body->color(kInk);
@@ -611,7 +615,8 @@ void BuildGameScene(engine::Engine& engine, const RunSettings& settings) {
     screenLayout.fieldLeft = -13;  // the wilds' ends
     screenLayout.fieldRight = 70;
     screenLayout.minHalfWidth = 2.0f;
-    screenLayout.windows = {{&panelBox, {1000, 1670}, {1500, 1090}}};
+    screenLayout.windows = {{&panelBox, {1000, 1670}, {1500, 1090}},
+                            {&box, {900, 1010}, {1200, 1010}}};
     screenLayout.Apply();
 
     if (settings.autoplay) {
