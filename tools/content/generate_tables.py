@@ -160,10 +160,13 @@ WORLD_REWARD = [500, 1000, 2000, 3500, 5000, 6500, 8000, 9500, 11000, 12500, 140
 # to five times), so these stay near 1: at 1.55 the light stages held the bot for 20 minutes.
 # Measured with the bot (8 seeds, 8 game hours, cycles 2-10): 4 of 1935 stages outside the
 # first cycle's range (15.8-281.2 s), none in cycles 2 and 3. With world 2 stage 9 at 0.97, 5 of
-# 1928, four of them that stage.
+# 1928, four of them that stage. With units kept on the field's ground and the world reward
+# growing by cycle the bot plays 17 cycles in 8 hours; world 1 stage 2 at 1.2 fell under the
+# first cycle's fastest (15.8 s) six times in cycles 8-13, and world 2 stage 8 at 1 passed its
+# longest once: at 1.27 and 0.98, 2 of 3562 stages outside (14.1 and 15.1 s).
 STAGE_WEIGHTS = [
-    [1, 1.2, 1.06, 1.2, 1.03, 1.1, 1.03, 0.97, 1.02, 0.8],
-    [1, 1.22, 1, 1, 1, 1, 1, 1, 0.88, 0.86],
+    [1, 1.27, 1.06, 1.2, 1.03, 1.1, 1.03, 0.97, 1.02, 0.8],
+    [1, 1.22, 1, 1, 1, 1, 1, 0.98, 0.88, 0.86],
     [1, 1.15, 1, 0.95, 0.96, 0.82, 0.95, 0.82, 0.785, 0.81],
 ]
 
