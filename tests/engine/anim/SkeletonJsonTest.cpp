@@ -8,6 +8,7 @@
 #include "engine/anim/SkeletonData.h"
 #include "engine/core/Errors.h"
 #include "engine/platform/Paths.h"
+#include "support/Process.h"
 
 namespace engine {
 namespace {
@@ -125,10 +126,8 @@ TEST(SkeletonFileTest, MissingFileIsAFormatErrorNamingIt) {
 class SkeletonCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir =
-            std::filesystem::temp_directory_path() /
-            ("skeleton-cache-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A folder of its own for every run: suites run side by side must not share it.
+        dir = folder.path();
         std::filesystem::create_directories(dir / "skeletons");
         SetAssetsDirectory(dir);
         SkeletonCache::Clear();
@@ -136,11 +135,11 @@ protected:
     void TearDown() override {
         SkeletonCache::Clear();
         SetAssetsDirectory({});
-        std::filesystem::remove_all(dir);
     }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / "skeletons" / name) << text;
     }
+    testing_support::TempDir folder;
     std::filesystem::path dir;
 };
 

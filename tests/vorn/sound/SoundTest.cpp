@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Paths.h"
+#include "support/Process.h"
 #include "support/VornFixture.h"
 #include "vorn/sound/AudioStreamCash.h"
 
@@ -26,18 +27,13 @@ namespace {
 // An assets folder of its own, with a sounds folder the test fills.
 class SoundTest : public testing_support::VornFixture {
 protected:
-    SoundTest() : shipped(engine::AssetsDirectory() / "sounds" / "click.mp3") {
-        root = fs::temp_directory_path() /
-               ("ph-sound-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+    // A folder of its own for every run: suites built and run side by side (the native, the
+    // sanitizer and the wasm builds) must not share it.
+    SoundTest() : shipped(engine::AssetsDirectory() / "sounds" / "click.mp3"), root(folder.path()) {
         fs::create_directories(root / "sounds");
         engine::SetAssetsDirectory(root);
     }
-    ~SoundTest() override {
-        engine::SetAssetsDirectory({});
-        fs::remove_all(root);
-    }
+    ~SoundTest() override { engine::SetAssetsDirectory({}); }
     void TearDown() override {
         for (auto* r : engine.ActiveScene().Roots()) r->Destroy();
         Frames(1);
@@ -71,6 +67,7 @@ protected:
         return engine::AudioBackend::Null().played();
     }
 
+    testing_support::TempDir folder;
     fs::path shipped;
     fs::path root;
     engine::AudioSource* music = nullptr;
