@@ -78,8 +78,9 @@ std::optional<double> ParseDelta(std::string_view text) {
 }
 
 // The frame length: a replay's comes from its record.
-const Kind kDelta("dt", "t", [](const Fields& f) { S().replayDelta = *ParseDelta(f[0]); },
-                  [](const Fields& f) { return ParseDelta(f[0]).has_value(); });
+const Kind kDelta(
+    "dt", "t", [](const Fields& f) { S().replayDelta = *ParseDelta(f[0]); },
+    [](const Fields& f) { return ParseDelta(f[0]).has_value(); });
 
 }  // namespace
 

@@ -68,9 +68,9 @@ TEST_F(FrameClockTest, DuringAReplayTheClocksSayWhatTheRecordSays) {
 TEST(RecordTimeTest, ReadsOnlyRealMomentsInItsOwnForm) {
     EXPECT_EQ(engine::ParseRecordTime("2024-02-29T23:59:59Z"),
               (engine::DateTime{2024, 2, 29, 23, 59, 59, 0}));
-    for (const char* bad : {"2023-02-29T00:00:00Z", "2024-02-29 23:59:59Z", "2024-2-29T23:59:59Z",
-                            "2024-02-29T23:59:59", "02/29/2024 23:59:59", "2024-02-29T24:00:00Z",
-                            ""})
+    for (const char* bad :
+         {"2023-02-29T00:00:00Z", "2024-02-29 23:59:59Z", "2024-2-29T23:59:59Z",
+          "2024-02-29T23:59:59", "02/29/2024 23:59:59", "2024-02-29T24:00:00Z", ""})
         EXPECT_EQ(engine::ParseRecordTime(bad), std::nullopt) << bad;
     EXPECT_EQ(engine::FormatRecordTime({7, 1, 2, 3, 4, 5, 999}), "0007-01-02T03:04:05Z");
 }

@@ -93,9 +93,9 @@ TEST_F(JournalTest, FramesAreNumberedByTheStepTheyBelongTo) {
     journal::Note("after", {});
     // The frame length is heard where it changes, in steps of a window's real time where it is
     // a whole number of them.
-    EXPECT_EQ(heard.lines, (std::vector<std::string>{"0 before", "1 between", "1 dt 300/600",
-                                                     "1 during", "2 during", "3 dt 0.0001",
-                                                     "3 during", "4 after"}));
+    EXPECT_EQ(heard.lines,
+              (std::vector<std::string>{"0 before", "1 between", "1 dt 300/600", "1 during",
+                                        "2 during", "3 dt 0.0001", "3 during", "4 after"}));
 }
 
 TEST_F(JournalTest, AReplayGetsEachFramesInputsBeforeItAndItsLength) {
