@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <stdexcept>
@@ -86,6 +87,40 @@ void AppendTriangles(DrawList& out, size_t n, DrawTexture texture,
         const size_t count = std::min(kPart, n - first);
         write(out.Append(count, texture, clip), first, count);
     }
+}
+
+// An art's triangles placed by `m` and tinted, each shared corner placed once (an art whose
+// corners would not fit 16-bit indices goes out as its triangles).
+void AppendArt(DrawList& out, const SpriteArt& art, const Affine& m, Color tint,
+               const std::optional<ClipRect>& clip) {
+    const SpriteArt::Mesh& mesh = art.Indexed();
+    const uint32_t n = uint32_t(mesh.points.size());
+    if (n == 0) {
+        AppendTriangles(out, art.triangles.size(), DrawTexture::None, clip,
+                        [&](const DrawList::Room& room, size_t first, size_t count) {
+                            for (size_t k = 0; k < count; ++k) {
+                                const Vertex& src = art.triangles[first + k];
+                                room.positions[k] = m.Apply(src.position);
+                                room.colors[k] = ToDrawColor(Multiply(src.color, tint));
+                            }
+                        });
+        return;
+    }
+    const uint32_t indexCount = uint32_t(mesh.indices.size());
+    const DrawList::Room room = out.AppendMesh(n, indexCount, DrawTexture::None, clip);
+    vertex_writing::Place(mesh.points.data(), room.positions, n, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    static_assert(sizeof(SpriteArt::Mesh::Rgba8) == sizeof(DrawColor));
+    if (tint.r == 1 && tint.g == 1 && tint.b == 1 && tint.a == 1) {
+        std::memcpy(static_cast<void*>(room.colors), mesh.colors.data(), n * sizeof(DrawColor));
+    } else {
+        const DrawColor t = ToDrawColor(tint);
+        auto times = [](uint8_t c, uint8_t k) { return uint8_t((c * k + 127) / 255); };
+        for (uint32_t k = 0; k < n; ++k) {
+            const auto& c = mesh.colors[k];
+            room.colors[k] = {times(c.r, t.r), times(c.g, t.g), times(c.b, t.b), times(c.a, t.a)};
+        }
+    }
+    vertex_writing::Offset(mesh.indices.data(), room.indices, indexCount, room.base);
 }
 
 // Two triangles over the corners base .. base + 3, taken round the quad.
@@ -435,14 +470,7 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
                 if (mf.tx < left - radius || mf.ty < top - radius || mf.tx > right + radius ||
                     mf.ty > bottom + radius)
                     continue;
-                AppendTriangles(out, art.triangles.size(), DrawTexture::None, clip,
-                                [&](const DrawList::Room& room, size_t first, size_t n) {
-                                    for (size_t k = 0; k < n; ++k) {
-                                        const Vertex& src = art.triangles[first + k];
-                                        room.positions[k] = mf.Apply(src.position);
-                                        room.colors[k] = ToDrawColor(Multiply(src.color, tint));
-                                    }
-                                });
+                AppendArt(out, art, mf, tint, clip);
             }
             ++renderersDrawn_;
         }
@@ -510,15 +538,7 @@ void FrameBuilder::BuildOnce(Engine& engine, DrawList& out) {
         }
         const Vec2 centre = rect.center();
         const float sx = size.x / art.size.x, sy = size.y / art.size.y;
-        AppendTriangles(out, art.triangles.size(), DrawTexture::None, clip,
-                        [&](const DrawList::Room& room, size_t first, size_t n) {
-                            for (size_t k = 0; k < n; ++k) {
-                                const Vertex& src = art.triangles[first + k];
-                                room.positions[k] = {centre.x + src.position.x * sx,
-                                                     centre.y - src.position.y * sy};
-                                room.colors[k] = ToDrawColor(Multiply(src.color, color));
-                            }
-                        });
+        AppendArt(out, art, Affine{sx, 0, 0, -sy, centre.x, centre.y}, color, clip);
     };
 
     auto drawText = [&](const Text& text, const RectTransform& rt, const Rect& rect,

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "engine/anim/Shapes.h"
 #include "engine/core/Log.h"
@@ -1046,6 +1048,47 @@ std::vector<std::string> ShapeArt::Names() {
     std::vector<std::string> names;
     for (const auto& [name, entry] : Entries()) names.push_back(name);
     return names;
+}
+
+const SpriteArt::Mesh& SpriteArt::Indexed() const {
+    if (mesh_) return *mesh_;
+    auto mesh = std::make_shared<Mesh>();
+    // Corners are the same when position and colour are, to the bit.
+    struct Key {
+        uint32_t bits[6];
+        bool operator==(const Key& o) const { return std::memcmp(bits, o.bits, sizeof bits) == 0; }
+    };
+    struct Hash {
+        size_t operator()(const Key& k) const {
+            size_t h = 1469598103934665603ull;
+            for (uint32_t b : k.bits) h = (h ^ b) * 1099511628211ull;
+            return h;
+        }
+    };
+    std::unordered_map<Key, uint16_t, Hash> seen;
+    mesh->indices.reserve(triangles.size());
+    for (const Vertex& v : triangles) {
+        Key key;
+        const float parts[6] = {v.position.x, v.position.y, v.color.r,
+                                v.color.g,    v.color.b,    v.color.a};
+        std::memcpy(key.bits, parts, sizeof parts);
+        auto [it, added] = seen.try_emplace(key, uint16_t(mesh->points.size()));
+        if (added) {
+            if (mesh->points.size() >= 65536) {
+                mesh_ = std::make_shared<Mesh>();  // too many corners: left to the triangles
+                return *mesh_;
+            }
+            mesh->points.push_back(v.position);
+            auto byte = [](float c) {
+                return uint8_t(std::min(1.0f, std::max(0.0f, c)) * 255.0f + 0.5f);
+            };
+            mesh->colors.push_back(
+                {byte(v.color.r), byte(v.color.g), byte(v.color.b), byte(v.color.a)});
+        }
+        mesh->indices.push_back(it->second);
+    }
+    mesh_ = std::move(mesh);
+    return *mesh_;
 }
 
 }  // namespace engine

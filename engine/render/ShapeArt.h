@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,22 @@ namespace engine {
 struct SpriteArt {
     Vec2 size{1, 1};
     std::vector<Vertex> triangles;
+
+    // The same triangles with each corner once (a corner is often shared by two or three
+    // triangles of the art): fewer corners to place and send each frame. Made on first use.
+    struct Mesh {
+        struct Rgba8 {
+            uint8_t r, g, b, a;
+        };
+        std::vector<Vec2> points;
+        std::vector<Rgba8> colors;      // the colour of each point, as bytes
+        std::vector<uint16_t> indices;  // three a triangle, in the art's order
+    };
+    // Empty when the corners would not fit 16-bit indices.
+    const Mesh& Indexed() const;
+
+private:
+    mutable std::shared_ptr<const Mesh> mesh_;
 };
 
 // The game's sprites by name, tessellated once on first use. A name without art gets a

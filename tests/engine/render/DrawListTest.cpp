@@ -46,9 +46,10 @@ protected:
         builder.Build(engine, list);
         return list;
     }
-    // The order the "coin" sprites were drawn in, told apart by their screen x.
+    // The order the "coin" sprites were drawn in, told apart by their screen x (each sprite
+    // is its art's corners, each once).
     std::vector<float> DrawnXs() {
-        const size_t n = ShapeArt::Get("coin").triangles.size();
+        const size_t n = ShapeArt::Get("coin").Indexed().points.size();
         std::vector<float> xs;
         for (size_t first = 0; first + n <= list.VertexCount(); first += n) {
             float sum = 0;
@@ -103,14 +104,17 @@ TEST_F(DrawListTest, SpriteVerticesLandWhereTheCameraShowsTheirWorldPoints) {
     sprite.color({1, 0.5f, 1, 1});
     Build();
     const SpriteArt& art = ShapeArt::Get("coin");
-    ASSERT_EQ(list.VertexCount(), art.triangles.size());
+    // Each corner is sent once, and the triangles drawn are the art's, in its order.
+    EXPECT_LT(list.VertexCount(), art.triangles.size());
+    const std::vector<DrawVertex> drawn = list.Triangles();
+    ASSERT_EQ(drawn.size(), art.triangles.size());
     for (size_t i = 0; i < art.triangles.size(); i += 17) {
         Vec2 local = art.triangles[i].position;
         local.x = -local.x;
         const Vec2 expected = camera->WorldToScreen(sprite.Object().TransformPoint(local));
-        EXPECT_NEAR(list.Vertex(i).x, expected.x, 0.01f);
-        EXPECT_NEAR(list.Vertex(i).y, expected.y, 0.01f);
-        EXPECT_NEAR(list.Vertex(i).g, art.triangles[i].color.g * 0.5f * 255, 1.0f);
+        EXPECT_NEAR(drawn[i].x, expected.x, 0.01f);
+        EXPECT_NEAR(drawn[i].y, expected.y, 0.01f);
+        EXPECT_NEAR(drawn[i].g, art.triangles[i].color.g * 0.5f * 255, 1.0f);
     }
 }
 
@@ -461,6 +465,43 @@ TEST(ShapeArtTest, TheGameSpritesHaveArtAndUnknownNamesThePlaceholder) {
     // A framed piece is made for the shape of its rect.
     EXPECT_NEAR(ShapeArt::Get("panel", {600, 100}).size.x, 6.0f, 1e-5f);
     EXPECT_EQ(&ShapeArt::Get("coin", {600, 100}), &ShapeArt::Get("coin"));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The indexed form of an art draws the same triangles, corner for corner and colour for
+// colour, and sends each shared corner once.
+TEST(ShapeArtTest, TheIndexedMeshIsTheArtsTrianglesWithEachCornerOnce) {
+    for (const char* name :
+         {"stage_forest", "wilds_crypt", "coin", "button_green", "fence_forest"}) {
+        SCOPED_TRACE(name);
+        const SpriteArt& art = ShapeArt::Get(name);
+        const SpriteArt::Mesh& mesh = art.Indexed();
+        ASSERT_EQ(mesh.indices.size(), art.triangles.size());
+        ASSERT_EQ(mesh.points.size(), mesh.colors.size());
+        EXPECT_LT(mesh.points.size(), art.triangles.size());
+        for (size_t i = 0; i < art.triangles.size(); ++i) {
+            const Vertex& v = art.triangles[i];
+            const uint16_t k = mesh.indices[i];
+            ASSERT_LT(k, mesh.points.size());
+            EXPECT_EQ(mesh.points[k].x, v.position.x);
+            EXPECT_EQ(mesh.points[k].y, v.position.y);
+            EXPECT_EQ(mesh.colors[k].g, ColorChannel(v.color.g));
+            EXPECT_EQ(mesh.colors[k].a, ColorChannel(v.color.a));
+        }
+        EXPECT_EQ(&art.Indexed(), &mesh) << "made once";
+    }
+}
+
+// An art with more corners than 16-bit indices reach keeps to its triangles.
+TEST(ShapeArtTest, AnArtTooLargeForIndicesHasNoIndexedMesh) {
+    SpriteArt art;
+    for (int i = 0; i < 70000; ++i) art.triangles.push_back({{float(i), 0}, {1, 1, 1, 1}});
+    EXPECT_TRUE(art.Indexed().points.empty());
 }
 
 }  // namespace
