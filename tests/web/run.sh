@@ -41,7 +41,7 @@ trap 'rm -f "$log"' EXIT
 status=0
 # One file at a time: each serves the site and starts a Chromium of its own.
 SITE_DIR="$site" node --test --test-concurrency=1 --test-reporter=spec --test-reporter-destination=stdout \
-    bridge.test.js leaderboards.test.js browser.test.js phone.test.js page.test.js leaderboard.test.js offline.test.js record.test.js 2>&1 | tee "$log" || status=$?
+    bridge.test.js leaderboards.test.js package.test.js browser.test.js phone.test.js page.test.js leaderboard.test.js offline.test.js record.test.js 2>&1 | tee "$log" || status=$?
 passed="$(sed -n 's/^ℹ pass \([0-9]*\)$/\1/p' "$log" | tail -1)"
 failed="$(sed -n 's/^ℹ fail \([0-9]*\)$/\1/p' "$log" | tail -1)"
 passed="${passed:-0}"
