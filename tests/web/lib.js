@@ -95,7 +95,7 @@ class Session {
     // the page has loaded).
     async open(options = {}) {
         const context = options.context || await this.browser.createBrowserContext();
-        const page = await context.newPage();
+        const page = options.page || await context.newPage();
         const errors = [];
         page.on('console', (msg) => {
             if (msg.type() !== 'error') return;
