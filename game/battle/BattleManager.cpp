@@ -159,8 +159,8 @@ void BattleManager::Forget(Unit& unit) {
 }
 
 size_t BattleManager::CoveredCells() const {
-    return allyIndex_.CoveredCells() + enemyIndex_.CoveredCells() + allyBodies_.CoveredCells() +
-           enemyBodies_.CoveredCells();
+    return allyIndex_.CoveredCells() + enemyIndex_.CoveredCells() + allyBodies_.Rows() +
+           enemyBodies_.Rows();
 }
 
 void BattleManager::OnUnitMoved(Unit& unit) {

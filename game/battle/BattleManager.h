@@ -50,7 +50,7 @@ public:
     // entry whether it passes.
     const TargetIndex& AllyIndex() const { return allyIndex_; }
     const TargetIndex& EnemyIndex() const { return enemyIndex_; }
-    // Cells all the grids hold (their memory follows this).
+    // Cells and rows all the grids hold (their memory follows this).
     size_t CoveredCells() const;
     // Brings both indexes to the current positions of the units that have no body, once per
     // frame (the others are kept current by their bodies).
@@ -84,10 +84,10 @@ private:
     TargetIndex enemyIndex_{1};
     // Per side, the units with a body and a collider, where the physics world has the bodies:
     // a unit moved directly stays where its body is until the next step carries the move over.
-    // Fine cells: a look-ahead's short ray meets few of a crowd's cells.
-    static constexpr float kBodyCell = 0.25f;
-    BodyGrid allyBodies_{kBodyCell};
-    BodyGrid enemyBodies_{kBodyCell};
+    // Thin rows: a look-ahead's short ray meets few of a crowd's rows.
+    static constexpr float kBodyRow = 0.25f;
+    BodyGrid allyBodies_{kBodyRow};
+    BodyGrid enemyBodies_{kBodyRow};
     // Per side (ally, enemy): the layers of its units' colliders and how far they reach.
     uint32_t sideLayers_[2] = {0, 0};
     float sideReach_[2] = {0, 0};

@@ -11,6 +11,7 @@ void BodyGrid::Insert(Unit* unit, engine::Vec2 position) {
     }
     unit->bodySlot = entries_.size();
     entries_.push_back({unit, position});
+    placed_.push_back({{unit, position}, uint32_t(unit->bodySlot)});
     dirty_ = true;
 }
 
@@ -20,11 +21,16 @@ bool BodyGrid::Holds(const Unit& unit) const {
 
 void BodyGrid::Remove(Unit* unit) {
     if (!Holds(*unit)) return;
-    const size_t slot = unit->bodySlot;
+    const uint32_t slot = uint32_t(unit->bodySlot), last = uint32_t(entries_.size() - 1);
     entries_[slot] = entries_.back();
     entries_[slot].unit->bodySlot = slot;
     entries_.pop_back();
     unit->bodySlot = SIZE_MAX;
+    // The ordered copy loses the entry and follows the one that took its place.
+    placed_.erase(std::find_if(placed_.begin(), placed_.end(),
+                               [slot](const Placed& p) { return p.index == slot; }));
+    for (Placed& p : placed_)
+        if (p.index == last) p.index = slot;
     dirty_ = true;
 }
 
@@ -37,50 +43,60 @@ void BodyGrid::Move(Unit* unit, engine::Vec2 position) {
 void BodyGrid::Clear() {
     for (Entry& e : entries_) e.unit->bodySlot = SIZE_MAX;
     entries_ = {};
-    sorted_ = {};
-    starts_ = {};
-    cellOf_ = {};
-    width_ = height_ = 0;
+    placed_ = {};
+    spare_ = {};
+    rowStarts_ = {};
     dirty_ = false;
 }
 
-void BodyGrid::Sort() const {
+void BodyGrid::Order() const {
     dirty_ = false;
-    float minX = entries_[0].position.x, maxX = minX;
     float minY = entries_[0].position.y, maxY = minY;
-    for (const Entry& e : entries_) {
-        minX = std::min(minX, e.position.x);
-        maxX = std::max(maxX, e.position.x);
-        minY = std::min(minY, e.position.y);
-        maxY = std::max(maxY, e.position.y);
+    for (Placed& p : placed_) {
+        p.entry = entries_[p.index];
+        minY = std::min(minY, p.entry.position.y);
+        maxY = std::max(maxY, p.entry.position.y);
     }
-    // Cells as fine as asked while the grid stays within a few cells per entry; units spread
-    // far apart get coarser cells instead of a grid the size of the ground between them.
-    originX_ = minX;
+    // Rows as thin as asked while there are not many more of them than entries; units spread
+    // far up and down get thicker rows instead.
     originY_ = minY;
-    const size_t limit = 4 * entries_.size() + 4096;
-    for (float cell = cellSize_;; cell *= 2) {
-        perCell_ = 1 / cell;
-        width_ = CellX(maxX) + 1;
-        height_ = CellY(maxY) + 1;
-        if (double(width_) * double(height_) <= double(limit)) break;
+    size_t rows = 0;
+    for (float height = rowHeight_;; height *= 2) {
+        perRow_ = 1 / height;
+        rows = size_t(RowOf(maxY)) + 1;
+        if (rows <= placed_.size() + 64) break;
     }
-    const size_t cells = size_t(width_) * size_t(height_);
-    starts_.assign(cells + 1, 0);
-    cellOf_.resize(entries_.size());
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& e = entries_[i];
-        cellOf_[i] =
-            uint32_t(size_t(CellY(e.position.y)) * size_t(width_) + size_t(CellX(e.position.x)));
-        ++starts_[cellOf_[i] + 1];
+    // Into rows, keeping the last order within each; then along each row, which the frame's
+    // small moves left nearly in order.
+    rowStarts_.assign(rows + 1, 0);
+    for (const Placed& p : placed_) ++rowStarts_[size_t(RowOf(p.entry.position.y)) + 1];
+    for (size_t r = 0; r < rows; ++r) rowStarts_[r + 1] += rowStarts_[r];
+    spare_.resize(placed_.size());
+    {
+        std::vector<uint32_t>& next = rowStarts_;
+        for (const Placed& p : placed_) spare_[next[size_t(RowOf(p.entry.position.y))]++] = p;
+        for (size_t r = rows; r > 0; --r) next[r] = next[r - 1];
+        next[0] = 0;
     }
-    for (size_t c = 0; c < cells; ++c) starts_[c + 1] += starts_[c];
-    sorted_.resize(entries_.size());
-    // Placed by each cell's next free place, which ends at the next cell's start: shift the
-    // starts back afterwards.
-    for (size_t i = 0; i < entries_.size(); ++i) sorted_[starts_[cellOf_[i]]++] = entries_[i];
-    for (size_t c = cells; c > 0; --c) starts_[c] = starts_[c - 1];
-    starts_[0] = 0;
+    placed_.swap(spare_);
+    for (size_t r = 0; r < rows; ++r) {
+        Placed* begin = placed_.data() + rowStarts_[r];
+        Placed* end = placed_.data() + rowStarts_[r + 1];
+        size_t shifts = 0;
+        const size_t budget = 4 * size_t(end - begin) + 16;
+        for (Placed* i = begin + (begin != end); i < end && shifts <= budget; ++i) {
+            const Placed key = *i;
+            Placed* j = i;
+            for (; j != begin && (j - 1)->entry.position.x > key.entry.position.x; --j, ++shifts)
+                *j = *(j - 1);
+            *j = key;
+        }
+        // Shuffled rather than nudged (a crowd placed anew): sorted outright.
+        if (shifts > budget)
+            std::stable_sort(begin, end, [](const Placed& a, const Placed& b) {
+                return a.entry.position.x < b.entry.position.x;
+            });
+    }
 }
 
 }  // namespace game

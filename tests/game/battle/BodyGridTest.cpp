@@ -11,9 +11,9 @@
 using game::BodyGrid;
 using game::Unit;
 
-// Every entry inside a box is visited, however the entries lie: a crowd on fine cells, a few
-// units scattered over ground far larger than the cells allow (the grid coarsens), entries
-// moved, removed and put back between queries, and boxes reaching past the grid's edges.
+// Every entry inside a box is visited once, however the entries lie: a crowd in thin rows, a
+// few units scattered far along the strip and far off it (the rows thicken), entries moved a
+// little or jumping far, removed and put back between queries, boxes reaching past the edges.
 TEST(BodyGridTest, AQueryVisitsEveryEntryInsideItsBox) {
     std::mt19937 rng(99);
     auto uniform = [&](float lo, float hi) {
@@ -38,7 +38,9 @@ TEST(BodyGridTest, AQueryVisitsEveryEntryInsideItsBox) {
                 grid.Remove(units[i].get());
                 in[i] = false;
             } else {
-                at[i] = {at[i].x + uniform(-0.6f, 0.6f), at[i].y + uniform(-0.6f, 0.6f)};
+                at[i] = k % 5 == 0 ? engine::Vec2{uniform(-3, 3), uniform(0, 5)}
+                                   : engine::Vec2{at[i].x + uniform(-0.6f, 0.6f),
+                                                  at[i].y + uniform(-0.6f, 0.6f)};
                 if (in[i])
                     grid.Move(units[i].get(), at[i]);
                 else
@@ -63,7 +65,7 @@ TEST(BodyGridTest, AQueryVisitsEveryEntryInsideItsBox) {
             }
         }
     }
-    EXPECT_LE(grid.CoveredCells(), 4 * grid.Size() + 4096);
+    EXPECT_LE(grid.Rows(), grid.Size() + 64);
     grid.Clear();
     EXPECT_EQ(grid.Size(), 0u);
     EXPECT_FALSE(grid.Holds(*units[0]));
