@@ -1,6 +1,7 @@
 #include "game/battle/BattleManager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -182,26 +183,26 @@ void BattleManager::OnBodyMoved(Unit& unit, engine::Vec2 position) {
     BodiesOf(unit).Move(&unit, position);
 }
 
-const engine::Collider2D* BattleManager::FirstOnRay(const engine::RayProbe& ray, uint32_t layerMask,
-                                                    const Unit& self) const {
-    if (ray.Empty() || layerMask == 0) return nullptr;
-    const engine::Collider2D* first = nullptr;
-    float firstFraction = 0;
-    auto consider = [&](const engine::Collider2D* c) {
-        if (!c || !(layerMask & engine::PhysicsLayers::Bit(c->Layer()))) return;
-        const auto fraction = ray.Enters(*c);
-        if (!fraction) return;
-        if (!first || *fraction < firstFraction ||
-            (*fraction == firstFraction && c->Order() < first->Order())) {
-            first = c;
-            firstFraction = *fraction;
-        }
+bool BattleManager::SomeoneElseFirstOnRay(const engine::RayProbe& ray, uint32_t layerMask,
+                                          const Unit& self) const {
+    if (ray.Empty() || layerMask == 0) return false;
+    auto onMask = [&](const engine::Collider2D* c) {
+        return c && (layerMask & engine::PhysicsLayers::Bit(c->Layer()));
     };
-    // A unit among the bodies is a candidate like any other; only one the grids do not hold
-    // (or whose collider they do not know) is tried by itself.
-    const bool selfListed = allyBodies_.Holds(self) || enemyBodies_.Holds(self);
-    if (!self.collider || !selfListed)
-        consider(self.collider ? self.collider : self.Object().GetComponent<engine::Collider2D>());
+    // Where the ray meets the unit's own collider, if at all; any other collider met before
+    // that (or met at all, when the ray misses its own) is the answer, so the first found ends
+    // the search.
+    const engine::Collider2D* own =
+        self.collider ? self.collider : self.Object().GetComponent<engine::Collider2D>();
+    std::optional<float> ownFraction;
+    if (onMask(own)) ownFraction = ray.Enters(*own);
+    auto before = [&](const engine::Collider2D* c) {
+        if (!onMask(c) || &c->Object() == &self.Object()) return false;
+        const auto fraction = ray.Enters(*c);
+        if (!fraction) return false;
+        return !ownFraction || *fraction < *ownFraction ||
+               (*fraction == *ownFraction && c->Order() < own->Order());
+    };
     // Only bodies within their reach of the ray, and a hair more for the rounding of both
     // tests and of the positions the grids were told, can be met.
     const engine::Vec2 a = ray.Start(), b = ray.End(), ab = b - a;
@@ -214,16 +215,17 @@ const engine::Collider2D* BattleManager::FirstOnRay(const engine::RayProbe& ray,
         const engine::Vec2 pad{reach, reach};
         const engine::Vec2 low = engine::Vec2{std::min(a.x, b.x), std::min(a.y, b.y)} - pad;
         const engine::Vec2 high = engine::Vec2{std::max(a.x, b.x), std::max(a.y, b.y)} + pad;
-        grids[side]->ForEachAround(low, high, [&](const BodyGrid::Entry& c) {
+        const bool found = grids[side]->AnyAround(low, high, [&](const BodyGrid::Entry& c) {
             const engine::Vec2 p = c.position;
-            if (p.x < low.x || p.x > high.x || p.y < low.y || p.y > high.y) return;
+            if (p.y < low.y || p.y > high.y) return false;
             const engine::Vec2 ap = p - a;
             const float t = std::clamp(ap.Dot(ab) * perAbSqr, 0.0f, 1.0f);
-            if ((ap - ab * t).SqrLength() > reach * reach) return;
-            consider(c.unit->collider);
+            if ((ap - ab * t).SqrLength() > reach * reach) return false;
+            return before(c.unit->collider);
         });
+        if (found) return true;
     }
-    return first;
+    return false;
 }
 
 void BattleManager::SyncIndexes() {

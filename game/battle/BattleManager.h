@@ -56,12 +56,12 @@ public:
     // frame (the others are kept current by their bodies).
     void SyncIndexes();
 
-    // The collider on the mask's layers that the ray meets first, ties to the earlier created,
-    // as the physics world's ray cast would report it, found through the grids of where the
-    // units' bodies are: the units' layers hold only units. `self` takes part whether it is
-    // listed or not.
-    const engine::Collider2D* FirstOnRay(const engine::RayProbe& ray, uint32_t layerMask,
-                                         const Unit& self) const;
+    // Whether the collider on the mask's layers that the ray meets first, ties to the earlier
+    // created, as the physics world's ray cast would report it, is on another object than
+    // `self`'s, found through the grids of where the units' bodies are (the units' layers hold
+    // only units). `self`'s own collider takes part whether the grids hold it or not.
+    bool SomeoneElseFirstOnRay(const engine::RayProbe& ray, uint32_t layerMask,
+                               const Unit& self) const;
 
 protected:
     void OnCreated() override;

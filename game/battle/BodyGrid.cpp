@@ -97,6 +97,24 @@ void BodyGrid::Order() const {
                 return a.entry.position.x < b.entry.position.x;
             });
     }
+    // The field's stretches: as many per row as keep them a few entries each on average.
+    float minX = placed_[0].entry.position.x, maxX = minX;
+    for (const Placed& p : placed_) {
+        minX = std::min(minX, p.entry.position.x);
+        maxX = std::max(maxX, p.entry.position.x);
+    }
+    originX_ = minX;
+    columns_ = std::max<size_t>(1, (placed_.size() / 2 + 64) / rows);
+    perColumn_ = maxX > minX ? float(columns_) / (maxX - minX) : 1;
+    columnStarts_.resize(rows * (columns_ + 1));
+    for (size_t r = 0; r < rows; ++r) {
+        uint32_t* starts = columnStarts_.data() + r * (columns_ + 1);
+        uint32_t i = rowStarts_[r];
+        for (size_t c = 0; c <= columns_; ++c) {
+            while (i < rowStarts_[r + 1] && ColumnOf(placed_[i].entry.position.x) < c) ++i;
+            starts[c] = i;
+        }
+    }
 }
 
 }  // namespace game

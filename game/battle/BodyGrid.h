@@ -15,8 +15,9 @@ class Unit;
 // field, each row's entries in order along it. Moves only note the new place; the first query
 // after them puts the entries back in order (once a frame in a battle, as every body moves in a
 // step), starting from the last order, which the small moves of a frame barely change. A query
-// reads, in each row its box meets, the one run of entries within the box's width: a crowd at
-// the front and a column of walkers far behind cost no more than the crowd.
+// reads, in each row its box meets, the one run of entries within the box's width, found from
+// the stretch of the field its left edge is in: a crowd at the front and a column of walkers
+// far behind cost no more than the crowd.
 class BodyGrid {
 public:
     explicit BodyGrid(float rowHeight) : rowHeight_(rowHeight) {}
@@ -34,21 +35,24 @@ public:
         Unit* unit;
         engine::Vec2 position;
     };
-    // Calls visit(entry) for every entry inside the box, and maybe a few just outside it in
-    // height: the caller tests the entries themselves.
-    template <typename Visit>
-    void ForEachAround(engine::Vec2 low, engine::Vec2 high, Visit&& visit) const {
-        if (entries_.empty()) return;
+    // Whether found(entry) holds for some entry inside the box, trying them in no particular
+    // order and maybe a few just outside it in height (the caller tests the entries itself);
+    // stops at the first.
+    template <typename Found>
+    bool AnyAround(engine::Vec2 low, engine::Vec2 high, Found&& found) const {
+        if (entries_.empty()) return false;
         if (dirty_) Order();
         const int32_t y0 = std::max(RowOf(low.y), 0);
         const int32_t y1 = std::min(RowOf(high.y), int32_t(Rows()) - 1);
+        const size_t span = ColumnOf(low.x);
         for (int32_t y = y0; y <= y1; ++y) {
-            const Placed* begin = placed_.data() + rowStarts_[size_t(y)];
+            const Placed* p = placed_.data() + columnStarts_[size_t(y) * (columns_ + 1) + span];
             const Placed* end = placed_.data() + rowStarts_[size_t(y) + 1];
-            const Placed* p = std::lower_bound(
-                begin, end, low.x, [](const Placed& e, float x) { return e.entry.position.x < x; });
-            for (; p != end && p->entry.position.x <= high.x; ++p) visit(p->entry);
+            while (p != end && p->entry.position.x < low.x) ++p;
+            for (; p != end && p->entry.position.x <= high.x; ++p)
+                if (found(p->entry)) return true;
         }
+        return false;
     }
 
 private:
@@ -58,6 +62,11 @@ private:
         uint32_t index;
     };
     int32_t RowOf(float y) const { return int32_t(std::floor((y - originY_) * perRow_)); }
+    // The stretch of the field x lies in, clamped to the ones laid out.
+    size_t ColumnOf(float x) const {
+        const float c = std::floor((x - originX_) * perColumn_);
+        return c <= 0 ? 0 : c >= float(columns_) ? columns_ : size_t(c);
+    }
     void Order() const;
 
     float rowHeight_;
@@ -67,7 +76,11 @@ private:
     mutable std::vector<Placed> placed_;
     mutable std::vector<Placed> spare_;
     mutable std::vector<uint32_t> rowStarts_;
-    mutable float originY_ = 0, perRow_ = 1;
+    // Per row, where the entries of each stretch of the field (columns_ of them, a few entries
+    // each on average) start, so a query starts near its box's left edge.
+    mutable std::vector<uint32_t> columnStarts_;
+    mutable size_t columns_ = 1;
+    mutable float originY_ = 0, perRow_ = 1, originX_ = 0, perColumn_ = 1;
     mutable bool dirty_ = false;
 };
 

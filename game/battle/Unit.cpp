@@ -246,8 +246,7 @@ bool Unit::FriendAhead(engine::Vec2 direction, engine::Vec2 position) const {
     const BattleManager* registry = BattleManager::Instance();
     if (!registry) return FriendAheadByRay(*this, direction);
     const engine::RayProbe ray({position.x + 0.15f, position.y}, direction, LookAheadReach());
-    const engine::Collider2D* first = registry->FirstOnRay(ray, alliesLayerMask, *this);
-    return first && &first->Object() != &Object();
+    return registry->SomeoneElseFirstOnRay(ray, alliesLayerMask, *this);
 }
 
 void Unit::StopMovement() {

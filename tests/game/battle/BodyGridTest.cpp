@@ -54,9 +54,10 @@ TEST(BodyGridTest, AQueryVisitsEveryEntryInsideItsBox) {
             const engine::Vec2 low{c.x - uniform(0, w), c.y - uniform(0, w)};
             const engine::Vec2 high{c.x + uniform(0, w), c.y + uniform(0, w)};
             std::set<const Unit*> visited;
-            grid.ForEachAround(low, high, [&](const BodyGrid::Entry& e) {
+            EXPECT_FALSE(grid.AnyAround(low, high, [&](const BodyGrid::Entry& e) {
                 EXPECT_TRUE(visited.insert(e.unit).second) << "visited twice";
-            });
+                return false;
+            }));
             for (size_t i = 0; i < units.size(); ++i) {
                 const bool inside = in[i] && at[i].x >= low.x && at[i].x <= high.x &&
                                     at[i].y >= low.y && at[i].y <= high.y;
@@ -65,6 +66,11 @@ TEST(BodyGridTest, AQueryVisitsEveryEntryInsideItsBox) {
             }
         }
     }
+    // The search ends at the first entry found.
+    int tried = 0;
+    EXPECT_TRUE(grid.AnyAround({-1e9f, -1e9f}, {1e9f, 1e9f},
+                               [&](const BodyGrid::Entry&) { return ++tried == 3; }));
+    EXPECT_EQ(tried, 3);
     EXPECT_LE(grid.Rows(), grid.Size() + 64);
     grid.Clear();
     EXPECT_EQ(grid.Size(), 0u);
