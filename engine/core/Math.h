@@ -3,11 +3,19 @@
 #include <numbers>
 
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
 inline constexpr float kPi = std::numbers::pi_v<float>;
 inline constexpr float kRadiansPerDegree = kPi / 180;
+
+// The integer at or below v, for v well within the range of int32_t (grid cells, rows):
+// cheaper than std::floor's care for every float.
+constexpr int32_t FloorToInt(float v) {
+    const int32_t i = int32_t(v);
+    return i - (float(i) > v ? 1 : 0);
+}
 
 struct Vec2 {
     float x = 0;

@@ -61,11 +61,11 @@ private:
         Entry entry;
         uint32_t index;
     };
-    int32_t RowOf(float y) const { return int32_t(std::floor((y - originY_) * perRow_)); }
+    int32_t RowOf(float y) const { return engine::FloorToInt((y - originY_) * perRow_); }
     // The stretch of the field x lies in, clamped to the ones laid out.
     size_t ColumnOf(float x) const {
-        const float c = std::floor((x - originX_) * perColumn_);
-        return c <= 0 ? 0 : c >= float(columns_) ? columns_ : size_t(c);
+        const float c = (x - originX_) * perColumn_;
+        return !(c > 0) ? 0 : c >= float(columns_) ? columns_ : size_t(c);
     }
     void Order() const;
 

@@ -59,7 +59,7 @@ private:
     static Key MakeKey(int32_t cx, int32_t cy) { return (int64_t(cx) << 32) ^ uint32_t(cy); }
     static int32_t KeyX(Key k) { return int32_t(k >> 32); }
     static int32_t KeyY(Key k) { return int32_t(uint32_t(k)); }
-    int32_t CellOf(float v) const { return int32_t(std::floor(v / cellSize_)); }
+    int32_t CellOf(float v) const { return engine::FloorToInt(v / cellSize_); }
     // How far v lies outside cell c along its axis; 0 inside.
     double GapTo(float v, int32_t c) const {
         const double low = double(c) * cellSize_, high = low + cellSize_;
