@@ -11,9 +11,12 @@ namespace engine {
 
 // Box2D is tuned for bodies of 0.1 to 10 metres (its contact margins, slop and fat bounds are
 // fixed lengths); our units are about a quarter of a world unit across, so the library works
-// in metres of an eighth of a unit. Positions, velocities and lengths cross here; directions
-// and fractions do not.
-inline constexpr float kMetresPerUnit = 8.0f;
+// in metres of a quarter unit: a unit is a metre across, and the fat bounds of a walking unit
+// hold it for more steps than at finer metres, so the broad phase files moving bodies anew
+// less often (its tree walks were a good part of a large battle's step). Positions, velocities
+// and lengths cross here; directions and fractions do not. A power of two: the crossing rounds
+// nothing.
+inline constexpr float kMetresPerUnit = 4.0f;
 inline b2Vec2 ToB2(Vec2 v) {
     return {v.x * kMetresPerUnit, v.y * kMetresPerUnit};
 }
