@@ -128,9 +128,12 @@ Vec2 SceneObject::TransformPoint(Vec2 local) const {
     return p;
 }
 
+// Physics sets every moving body's object through this each frame: levels of unit scale,
+// nearly all of them, take no division.
 Vec2 SceneObject::InverseTransformPoint(Vec2 world) const {
     Vec2 p = parent_ ? parent_->InverseTransformPoint(world) : world;
     Vec2 r = localRotation_ == 0 ? p - localPosition_ : Rotate(p - localPosition_, -localRotation_);
+    if (localScale_.x == 1 && localScale_.y == 1) return r;
     return {localScale_.x != 0 ? r.x / localScale_.x : 0,
             localScale_.y != 0 ? r.y / localScale_.y : 0};
 }

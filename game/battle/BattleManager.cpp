@@ -194,8 +194,23 @@ bool BattleManager::SomeoneElseFirstOnRay(const engine::RayProbe& ray, uint32_t 
     // the search.
     const engine::Collider2D* own =
         self.collider ? self.collider : self.Object().GetComponent<engine::Collider2D>();
+    const engine::Vec2 a = ray.Start(), b = ray.End(), ab = b - a;
+    const float abSqr = ab.SqrLength();
+    const float perAbSqr = abSqr > 0 ? 1.0f / abSqr : 0.0f;
+    // Whether a body there may be within reach of the ray (a hair more for the rounding of
+    // both tests and of the positions the grids were told).
+    auto near = [&](engine::Vec2 p, float reach) {
+        const engine::Vec2 ap = p - a;
+        const float t = std::clamp(ap.Dot(ab) * perAbSqr, 0.0f, 1.0f);
+        return (ap - ab * t).SqrLength() <= reach * reach;
+    };
     std::optional<float> ownFraction;
-    if (onMask(own)) ownFraction = ray.Enters(*own);
+    const BodyGrid* ownGrid = allyBodies_.Holds(self)    ? &allyBodies_
+                              : enemyBodies_.Holds(self) ? &enemyBodies_
+                                                         : nullptr;
+    // A ray that starts out of the unit and leads away from it (most of them) misses it.
+    if (onMask(own) && (!ownGrid || near(ownGrid->PositionOf(self), own->Reach() + kRayMargin)))
+        ownFraction = ray.Enters(*own);
     auto before = [&](const engine::Collider2D* c) {
         if (!onMask(c) || &c->Object() == &self.Object()) return false;
         const auto fraction = ray.Enters(*c);
@@ -203,24 +218,17 @@ bool BattleManager::SomeoneElseFirstOnRay(const engine::RayProbe& ray, uint32_t 
         return !ownFraction || *fraction < *ownFraction ||
                (*fraction == *ownFraction && c->Order() < own->Order());
     };
-    // Only bodies within their reach of the ray, and a hair more for the rounding of both
-    // tests and of the positions the grids were told, can be met.
-    const engine::Vec2 a = ray.Start(), b = ray.End(), ab = b - a;
-    const float abSqr = ab.SqrLength();
-    const float perAbSqr = abSqr > 0 ? 1.0f / abSqr : 0.0f;
+    // Only bodies within their reach of the ray can be met.
     const BodyGrid* grids[2] = {&allyBodies_, &enemyBodies_};
     for (int side = 0; side < 2; ++side) {
         if (!(layerMask & sideLayers_[side])) continue;
-        const float reach = sideReach_[side] + 0.01f;
+        const float reach = sideReach_[side] + kRayMargin;
         const engine::Vec2 pad{reach, reach};
         const engine::Vec2 low = engine::Vec2{std::min(a.x, b.x), std::min(a.y, b.y)} - pad;
         const engine::Vec2 high = engine::Vec2{std::max(a.x, b.x), std::max(a.y, b.y)} + pad;
         const bool found = grids[side]->AnyAround(low, high, [&](const BodyGrid::Entry& c) {
             const engine::Vec2 p = c.position;
-            if (p.y < low.y || p.y > high.y) return false;
-            const engine::Vec2 ap = p - a;
-            const float t = std::clamp(ap.Dot(ab) * perAbSqr, 0.0f, 1.0f);
-            if ((ap - ab * t).SqrLength() > reach * reach) return false;
+            if (p.y < low.y || p.y > high.y || !near(p, reach)) return false;
             return before(c.unit->collider);
         });
         if (found) return true;

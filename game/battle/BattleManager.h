@@ -84,6 +84,9 @@ private:
     TargetIndex enemyIndex_{1};
     // Per side, the units with a body and a collider, where the physics world has the bodies:
     // a unit moved directly stays where its body is until the next step carries the move over.
+    // How much nearer than its reach a body must be to a ray to be tried: it covers the
+    // rounding of the tests and of the positions the grids were told.
+    static constexpr float kRayMargin = 0.01f;
     // Thin rows: a look-ahead's short ray meets few of a crowd's rows.
     static constexpr float kBodyRow = 0.25f;
     BodyGrid allyBodies_{kBodyRow};

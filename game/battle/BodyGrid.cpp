@@ -19,6 +19,10 @@ bool BodyGrid::Holds(const Unit& unit) const {
     return unit.bodySlot < entries_.size() && entries_[unit.bodySlot].unit == &unit;
 }
 
+engine::Vec2 BodyGrid::PositionOf(const Unit& unit) const {
+    return entries_[unit.bodySlot].position;
+}
+
 void BodyGrid::Remove(Unit* unit) {
     if (!Holds(*unit)) return;
     const uint32_t slot = uint32_t(unit->bodySlot), last = uint32_t(entries_.size() - 1);

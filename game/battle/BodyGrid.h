@@ -27,6 +27,8 @@ public:
     void Move(Unit* unit, engine::Vec2 position);
     void Clear();
     bool Holds(const Unit& unit) const;
+    // Where the grid has a unit it holds.
+    engine::Vec2 PositionOf(const Unit& unit) const;
     size_t Size() const { return entries_.size(); }
     // Rows the last ordering laid out (its memory follows this and the entries).
     size_t Rows() const { return rowStarts_.empty() ? 0 : rowStarts_.size() - 1; }

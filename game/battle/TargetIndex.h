@@ -19,7 +19,7 @@ public:
     // `slotOf` picks the unit's slot that belongs to this index: each index keeps its own, so
     // an index never acts on where a unit stands in another one.
     explicit TargetIndex(int slotOf, float cellSize = 1.0f)
-        : slotOf_(slotOf), cellSize_(cellSize) {}
+        : slotOf_(slotOf), cellSize_(cellSize), perCell_(1 / cellSize) {}
 
     void Insert(Unit* unit, uint64_t order, engine::Vec2 position);
     void Remove(Unit* unit);
@@ -59,7 +59,7 @@ private:
     static Key MakeKey(int32_t cx, int32_t cy) { return (int64_t(cx) << 32) ^ uint32_t(cy); }
     static int32_t KeyX(Key k) { return int32_t(k >> 32); }
     static int32_t KeyY(Key k) { return int32_t(uint32_t(k)); }
-    int32_t CellOf(float v) const { return engine::FloorToInt(v / cellSize_); }
+    int32_t CellOf(float v) const { return engine::FloorToInt(v * perCell_); }
     // How far v lies outside cell c along its axis; 0 inside.
     double GapTo(float v, int32_t c) const {
         const double low = double(c) * cellSize_, high = low + cellSize_;
@@ -88,6 +88,7 @@ private:
 
     int slotOf_;
     float cellSize_;
+    float perCell_;  // cells per world unit
     std::vector<std::vector<Candidate>> cells_;  // row by row over the covered cells
     std::vector<uint32_t> columnCount_;          // entries per column
     std::vector<uint64_t> filledColumns_;        // a bit per column: whether it has entries
