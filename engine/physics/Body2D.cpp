@@ -108,7 +108,7 @@ void Body2D::MarkSynced() {
     if (!native_) return;
     auto& s = world_->SyncOf(*this);
     s.synced = Object().Position();
-    s.bodyAt = FromB2(AsBody(native_)->GetPosition());
+    s.bodyAt = s.shownFrom = FromB2(AsBody(native_)->GetPosition());
     s.angleAt = AsBody(native_)->GetAngle();
 }
 

@@ -72,10 +72,11 @@ public:
     // The first collider on the body's object.
     Collider2D* GetCollider() const;
 
-    // Told each time the object moves with the body: in a step, through Position or
-    // MovePosition, and when a direct move of the object reaches the body in the next step,
-    // with the object's world position after the move. One listener per body; null for none.
-    using MovedListener = void (*)(void* context, Vec2 objectPosition);
+    // Told each time the object moves with the body: in a step, on the way between steps
+    // (PhysicsSettings::interpolate), through Position or MovePosition, and when a direct move
+    // of the object reaches the body in the next step, with the object's and the body's world
+    // positions after the move. One listener per body; null for none.
+    using MovedListener = void (*)(void* context, Vec2 objectPosition, Vec2 bodyPosition);
     void SetMovedListener(MovedListener listener, void* context);
 
 protected:

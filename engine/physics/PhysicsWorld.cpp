@@ -83,6 +83,7 @@ void PhysicsWorld::Add(Body2D& body) {
                        body.native_,
                        {},
                        {},
+                       {},
                        0,
                        body.type_,
                        body.live_,
@@ -109,61 +110,74 @@ void PhysicsWorld::PullFromObject(BodySync& s) {
     b->SetTransform(ToB2(at), b->GetAngle());
     if (s.type != BodyType::Static) b->SetAwake(true);
     s.synced = at;
-    s.bodyAt = FromB2(b->GetPosition());
+    s.bodyAt = s.shownFrom = FromB2(b->GetPosition());
     s.Moved();
 }
 
-void PhysicsWorld::PushToObject(BodySync& s) {
+void PhysicsWorld::PushToObject(BodySync& s, Moves moves, std::optional<float> betweenSteps) {
     b2Body* b = AsBody(s.native);
-    Vec2 at = FromB2(b->GetPosition());
     float angle = b->GetAngle();
-    if (at == s.bodyAt && angle == s.angleAt) return;
+    if (moves != Moves::None) {
+        const Vec2 body = FromB2(b->GetPosition());
+        if (body == s.bodyAt && angle == s.angleAt && s.shownFrom == s.bodyAt) return;
+        // A body set back into the band is shown where it is at once.
+        s.shownFrom = moves == Moves::SetBack ? body : s.bodyAt;
+        s.bodyAt = body;
+    } else if (!betweenSteps || s.shownFrom == s.bodyAt) {
+        return;
+    }
+    const Vec2 at = betweenSteps ? Vec2::Lerp(s.shownFrom, s.bodyAt, *betweenSteps) : s.bodyAt;
     SceneObject& o = *s.object;
     o.Position(at);
     if (angle != s.angleAt) {
         float parent = o.Parent() ? o.Parent()->Rotation() : 0;
         o.LocalRotation(angle / kRadiansPerDegree - parent);
     }
-    s.bodyAt = at;
     s.angleAt = angle;
     // Read back: the parent's transform may round, and that must not count as a direct move.
     s.synced = o.Position();
     s.Moved();
 }
 
-void PhysicsWorld::KeepInBand(BodySync& s, Vec2 lo, Vec2 hi) {
+// The band in the library's lengths. Whether the body had to be set back.
+bool PhysicsWorld::KeepInBand(BodySync& s, Vec2 lo, Vec2 hi) {
     if (s.ownBounds) lo = s.lo, hi = s.hi;
     b2Body* b = AsBody(s.native);
     const b2Vec2 at = b->GetPosition();
-    if (at.x >= lo.x && at.x <= hi.x && at.y >= lo.y && at.y <= hi.y) return;
+    if (at.x >= lo.x && at.x <= hi.x && at.y >= lo.y && at.y <= hi.y) return false;
     b->SetTransform({std::clamp(at.x, lo.x, hi.x), std::clamp(at.y, lo.y, hi.y)}, b->GetAngle());
     // It stops moving out; along the edge and back in it is free.
     b2Vec2 v = b->GetLinearVelocity();
     if ((at.x < lo.x && v.x < 0) || (at.x > hi.x && v.x > 0)) v.x = 0;
     if ((at.y < lo.y && v.y < 0) || (at.y > hi.y && v.y > 0)) v.y = 0;
     b->SetLinearVelocity(v);
+    return true;
 }
 
 void PhysicsWorld::Step(float deltaTime) {
     for (BodySync& s : bodies_)
         if (s.live) PullFromObject(s);
     if (!(deltaTime > 0)) return;
-    Advance(deltaTime);
+    const bool stepped = Advance(deltaTime) > 0;
+    std::optional<float> between;
+    if (settings_.interpolate && settings_.fixedTimeStep > 0)
+        between = float(std::clamp(carried_ / settings_.fixedTimeStep, 0.0, 1.0));
     const Vec2 lo{ToB2(settings_.bandLeft), ToB2(settings_.bandBottom)};
     const Vec2 hi{ToB2(settings_.bandRight), ToB2(settings_.bandTop)};
     for (BodySync& s : bodies_) {
         if (!s.live || s.type == BodyType::Static) continue;
-        if (s.keepInBand) KeepInBand(s, lo, hi);
-        PushToObject(s);
+        // Every frame, stepped or not: a direct move or a push between steps may have left it.
+        const bool setBack = s.keepInBand && KeepInBand(s, lo, hi);
+        PushToObject(s, setBack ? Moves::SetBack : stepped ? Moves::Stepped : Moves::None, between);
     }
 }
 
-void PhysicsWorld::Advance(float dt) {
+int PhysicsWorld::Advance(float dt) {
     const auto& s = settings_;
     native_->world.SetContinuousPhysics(s.continuous);
     if (s.fixedTimeStep <= 0) {
         native_->world.Step(dt, s.velocityIterations, s.positionIterations);
-        return;
+        return 1;
     }
     carried_ += dt;
     // A frame of exactly one sub-step must not lose it to rounding.
@@ -175,6 +189,7 @@ void PhysicsWorld::Advance(float dt) {
         ++steps;
     }
     carried_ = std::fmod(std::max(0.0, carried_), double(s.fixedTimeStep));
+    return steps;
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius,

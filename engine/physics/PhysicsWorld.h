@@ -22,12 +22,17 @@ struct PhysicsSettings {
     // Above 0: the world advances in steps of this many seconds, carrying what is left of a
     // frame into the next one. 0: one step of the frame's own delta.
     float fixedTimeStep = 0;
+    // With a fixed step: between steps, objects are shown on the way from where their bodies
+    // were before the last step to where it left them, by the time carried since, so frames
+    // more often than steps still show even motion (a step behind the bodies). The bodies
+    // themselves move only in steps; queries find them there.
+    bool interpolate = false;
     // Sub-steps per frame at most; time beyond is dropped, so one long frame cannot snowball.
     int maxSubSteps = 8;
     // Sweeps fast bodies so they cannot pass through others between steps. Crowds of slow
     // walkers do not need it.
     bool continuous = true;
-    // Bodies that keep in band (BodySettings::keepInBand) end every frame's step with their
+    // Bodies that keep in band (BodySettings::keepInBand) end every frame's physics with their
     // centres within this box (unless they have bounds of their own, Body2D::KeepWithin): one
     // outside is set back on the edge and stops moving outwards, whatever took it there (a
     // crowd's push, MovePosition, a direct move).
@@ -115,7 +120,7 @@ private:
     explicit PhysicsWorld(Engine& engine);
     void Add(Body2D& body);
     void Remove(Body2D& body);
-    void Advance(float dt);
+    int Advance(float dt);  // the library's steps taken
     void RefilterAll();
 
     // What the step reads of a body to keep it and its object together, kept in one array so
@@ -124,8 +129,9 @@ private:
         Body2D* body;
         SceneObject* object;
         void* native;
-        Vec2 synced;        // the object's position when body and object last agreed
+        Vec2 synced;        // the object's position when it was last placed or moved
         Vec2 bodyAt;        // the body's position then
+        Vec2 shownFrom;     // where the body was before the step that took it to bodyAt
         float angleAt = 0;  // and its angle, in radians
         BodyType type;
         bool live = false;
@@ -135,14 +141,18 @@ private:
         Body2D::MovedListener moved;
         void* movedContext;
         void Moved() const {
-            if (moved) moved(movedContext, synced);
+            if (moved) moved(movedContext, synced, bodyAt);
         }
     };
     BodySync& SyncOf(const Body2D& body) { return bodies_[body.slot_]; }
     static void PullFromObject(BodySync& s);  // the object was moved directly
-    static void PushToObject(BodySync& s);    // the body moved in a step
+    // How a body may have moved since the frame's direct moves reached it: in a step, set
+    // back into the band, or not at all (only shown further on its way between steps;
+    // betweenSteps is the share of a step carried since the last, when interpolating).
+    enum class Moves { None, Stepped, SetBack };
+    static void PushToObject(BodySync& s, Moves moves, std::optional<float> betweenSteps);
     // lo and hi in the library's lengths.
-    static void KeepInBand(BodySync& s, Vec2 lo, Vec2 hi);
+    static bool KeepInBand(BodySync& s, Vec2 lo, Vec2 hi);
 
     Engine* engine_;
     std::unique_ptr<Native> native_;

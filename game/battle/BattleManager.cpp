@@ -79,8 +79,9 @@ void BattleManager::RegisterUnit(Unit* unit, bool isAlly) {
     }
 }
 
-void BattleManager::BodyMoved(void* unit, engine::Vec2 position) {
-    if (auto* registry = Instance()) registry->OnBodyMoved(*static_cast<Unit*>(unit), position);
+void BattleManager::BodyMoved(void* unit, engine::Vec2 objectPosition, engine::Vec2 bodyPosition) {
+    if (auto* registry = Instance())
+        registry->OnBodyMoved(*static_cast<Unit*>(unit), objectPosition, bodyPosition);
 }
 
 // A unit's body tells the registry of its moves; a unit without one is looked at each frame.
@@ -178,9 +179,10 @@ void BattleManager::OnUnitSwitched(Unit& unit) {
         targets.Remove(&unit);
 }
 
-void BattleManager::OnBodyMoved(Unit& unit, engine::Vec2 position) {
-    TargetsOf(unit).Move(&unit, position);
-    BodiesOf(unit).Move(&unit, position);
+void BattleManager::OnBodyMoved(Unit& unit, engine::Vec2 objectPosition,
+                                engine::Vec2 bodyPosition) {
+    TargetsOf(unit).Move(&unit, objectPosition);
+    BodiesOf(unit).Move(&unit, bodyPosition);
 }
 
 bool BattleManager::SomeoneElseFirstOnRay(const engine::RayProbe& ray, uint32_t layerMask,

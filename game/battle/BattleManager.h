@@ -69,8 +69,8 @@ protected:
 
 private:
     static void Remove(std::vector<Unit*>& list, const Unit* unit);
-    static void BodyMoved(void* unit, engine::Vec2 position);
-    void OnBodyMoved(Unit& unit, engine::Vec2 position);
+    static void BodyMoved(void* unit, engine::Vec2 objectPosition, engine::Vec2 bodyPosition);
+    void OnBodyMoved(Unit& unit, engine::Vec2 objectPosition, engine::Vec2 bodyPosition);
     void Track(Unit& unit, bool on);
     TargetIndex& TargetsOf(const Unit& unit);
     BodyGrid& BodiesOf(const Unit& unit);

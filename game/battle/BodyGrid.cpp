@@ -40,7 +40,10 @@ void BodyGrid::Remove(Unit* unit) {
 
 void BodyGrid::Move(Unit* unit, engine::Vec2 position) {
     if (!Holds(*unit)) return;
-    entries_[unit->bodySlot].position = position;
+    // Told of an object shown on its way between steps, with its body where it was.
+    engine::Vec2& at = entries_[unit->bodySlot].position;
+    if (at == position) return;
+    at = position;
     dirty_ = true;
 }
 

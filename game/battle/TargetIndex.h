@@ -88,7 +88,7 @@ private:
 
     int slotOf_;
     float cellSize_;
-    float perCell_;  // cells per world unit
+    float perCell_;                              // cells per world unit
     std::vector<std::vector<Candidate>> cells_;  // row by row over the covered cells
     std::vector<uint32_t> columnCount_;          // entries per column
     std::vector<uint64_t> filledColumns_;        // a bit per column: whether it has entries

@@ -70,6 +70,10 @@ void BattleTemplates::DefineLayers() {
 void BattleTemplates::ConfigurePhysics(engine::Engine& engine) {
     auto& settings = engine::PhysicsWorld::Of(engine).Settings();
     settings.continuous = false;
+    // Thirty steps a second carry a crowd of walkers well; frames in between show each unit on
+    // its way from one step to the next, so the battle moves as smoothly as the frames come.
+    settings.fixedTimeStep = 1.0f / 30;
+    settings.interpolate = true;
     settings.velocityIterations = 6;
     settings.positionIterations = 2;
     // A clamp after the step rather than walls: it holds against a crowd's push, knockback

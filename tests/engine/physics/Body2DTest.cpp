@@ -366,7 +366,7 @@ TEST_F(PhysicsFixture, MovedListenerHearsEveryWayTheObjectMovesWithItsBody) {
         Vec2* at;
     } context{&heard, &told};
     body.SetMovedListener(
-        [](void* c, Vec2 at) {
+        [](void* c, Vec2 at, Vec2) {
             ++*static_cast<Heard*>(c)->count;
             *static_cast<Heard*>(c)->at = at;
         },
@@ -424,3 +424,53 @@ TEST(PhysicsWorldLifetime, SameInputsGiveTheSameCrowd) {
 }
 
 }  // namespace
+
+// Thirty steps a second under sixty frames, interpolated: the object moves the same way every
+// frame, a step behind its body, which moves only in steps; it never runs past where the body
+// stopped; a direct move reaches the body at once and is shown where it was put; and a body
+// out of the band is set back, and shown there, in the frame it left it.
+TEST_F(PhysicsFixture, InterpolatedObjectsMoveEvenlyAStepBehindTheirBodies) {
+    auto& settings = World().Settings();
+    settings.fixedTimeStep = 1.0f / 30;
+    settings.interpolate = true;
+    settings.bandBottom = -10;
+    settings.bandTop = 10;
+    auto& body = Unit({0, 0});
+    body.KeepInBand(true);
+    Frames(2);
+    body.Velocity({3, 0});
+    std::vector<float> shown, bodies;
+    for (int i = 0; i < 12; ++i) {
+        Frames(1);
+        shown.push_back(body.Object().Position().x);
+        bodies.push_back(body.Position().x);
+    }
+    // Once the first step has taken the body on (the object follows a step behind).
+    for (size_t i = 3; i < shown.size(); ++i)
+        EXPECT_NEAR(shown[i] - shown[i - 1], 3.0f / 60, 1e-4f) << "frame " << i;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_LE(shown[i], bodies[i] + 1e-5f) << "frame " << i;
+        EXPECT_GE(shown[i], bodies[i] - 3.0f / 30 - 1e-4f) << "frame " << i;
+    }
+    EXPECT_EQ(bodies[1], bodies[2]) << "the body moves only in steps";
+
+    body.Velocity({0, 0});
+    float last = body.Object().Position().x;
+    for (int i = 0; i < 6; ++i) {
+        Frames(1);
+        EXPECT_GE(body.Object().Position().x, last - 1e-6f) << "no step back";
+        EXPECT_LE(body.Object().Position().x, body.Position().x + 1e-5f) << "none past the body";
+        last = body.Object().Position().x;
+    }
+    EXPECT_EQ(body.Object().Position(), body.Position()) << "at rest where the body is";
+
+    body.Object().Position({2, 1});
+    Frames(1);
+    EXPECT_VEC_NEAR(body.Position(), (Vec2{2, 1}), kTol);
+    EXPECT_EQ(body.Object().Position(), (Vec2{2, 1}));
+
+    body.Object().Position({2, 12});
+    Frames(1);
+    EXPECT_NEAR(body.Position().y, 10, kTol);
+    EXPECT_NEAR(body.Object().Position().y, 10, kTol) << "set back in the same frame";
+}

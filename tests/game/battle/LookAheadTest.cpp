@@ -17,14 +17,15 @@ class LookAheadTest : public BattleFixture {};
 // lagging until the next step), headings towards targets and all round.
 TEST_F(LookAheadTest, IndexedLookAheadAgreesWithThePhysicsRay) {
     std::vector<Unit*> all;
+    // On the field's ground (within its band), so no two start on the same spot.
     for (int i = 0; i < 40; ++i)
         all.push_back(Foe(i % 3 ? "goblin" : "wolf",
-                          {1.0f + 0.3f * float(i % 8), 0.3f * float(i / 8)},
+                          {1.0f + 0.3f * float(i % 8), 1.0f + 0.3f * float(i / 8)},
                           i % 5 != 0 ? Wake::Awake : Wake::Still));
-    all.push_back(Foe("boss_goblin_king", {3, 0.6f}));
+    all.push_back(Foe("boss_goblin_king", {3, 1.6f}));
     for (int i = 0; i < 36; ++i)
         all.push_back(Orc(i % 3 ? "orc_warrior" : "orc_archer",
-                          {-2.0f + 0.2f * float(i % 6), 0.25f * float(i / 6)}));
+                          {-2.0f + 0.2f * float(i % 6), 1.0f + 0.25f * float(i / 6)}));
     std::vector<engine::Handle<Unit>> handles(all.begin(), all.end());
     int compared = 0, ahead = 0;
     for (int frame = 0; frame < 900; ++frame) {
