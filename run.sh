@@ -164,6 +164,9 @@ case "${1:-}" in
         ./build/bin/battle_bench --benchmark_filter='BM_BattleFrame/1700/'
         node --no-experimental-fetch build-web/bin/battle_bench.js \
             --benchmark_filter='BM_BattleFrame/1700/'
+        # The late game's fight in headless Chromium, the CPU slowed four times.
+        build_web -- portal-horde portal-horde_page
+        bash tests/web/run.sh build-web/site late-fight
         ;;
     fuzz)
         fuzz_build

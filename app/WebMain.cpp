@@ -27,6 +27,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/battle/BattleManager.h"
 #include "game/data/GameData.h"
 #include "game/scenes/GameScenes.h"
 #include "vorn/localization/Localization.h"
@@ -86,7 +87,21 @@ struct WebGame {
         }
     }
 
+    // The frames' own time in seconds, in all and by part: the game's step, its draw lists,
+    // the drawing calls (not the GPU's work, nor the browser's between frames).
+    struct FrameTimes {
+        double all = 0, step = 0, lists = 0, drawing = 0;
+    } times;
+
+    static double SecondsSince(Clock::time_point& from) {
+        const auto now = Clock::now();
+        const double s = std::chrono::duration<double>(now - from).count();
+        from = now;
+        return s;
+    }
+
     void Frame() {
+        const Clock::time_point start = Clock::now();
         engine::page::DeliverHeld();
         engine::web::FollowPixelRatio();
         if (window) window->PumpEvents(engine);
@@ -95,12 +110,16 @@ struct WebGame {
         const double delta = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
         last = now;
         if (!paused) {
+            Clock::time_point at = Clock::now();
             engine.Step(frames == 0 ? 1.0 / 60 : steps.Next(delta));
+            times.step += SecondsSince(at);
             ++frames;
             if (window && engine.SceneStarted()) {
                 builder.Build(engine, list);
+                times.lists += SecondsSince(at);
                 window->Draw(list, engine::GlyphAtlas::Shared());
                 window->Present();
+                times.drawing += SecondsSince(at);
             }
             if (window && !gameReadySent &&
                 engine.ActiveScene().BuildIndex() == game::kGameSceneIndex &&
@@ -112,6 +131,7 @@ struct WebGame {
         }
         engine::page::DeliverHeld();
         if (recording) recording->AfterFrame();
+        times.all += std::chrono::duration<double>(Clock::now() - start).count();
     }
 };
 
@@ -163,6 +183,25 @@ extern "C" const char* vorn_page_text(const char* objectName) {
     return answer.c_str();
 }
 
+// For tools that measure the game in a browser: "frames seconds units step lists drawing",
+// the frames run so far, their own time in seconds (the whole frame, not what the browser does
+// between frames nor the GPU's work), the units in the battle, and of the frames' time the
+// game's step, its draw lists and its drawing calls. Exported to the page.
+extern "C" const char* vorn_page_frame_stats() {
+    static std::string answer;
+    answer.clear();
+    if (!theGame) return answer.c_str();
+    const game::BattleManager* battle = game::BattleManager::Instance();
+    const size_t units = battle ? battle->GetAllies().size() + battle->GetEnemies().size() : 0;
+    const WebGame::FrameTimes& t = theGame->times;
+    char text[160];
+    std::snprintf(text, sizeof text, "%llu %.6f %zu %.6f %.6f %.6f",
+                  static_cast<unsigned long long>(theGame->frames), t.all, units, t.step, t.lists,
+                  t.drawing);
+    answer = text;
+    return answer.c_str();
+}
+
 int main() {
     engine::web::ConnectPage();
     engine::SetAssetsDirectory(kAssets);
@@ -191,6 +230,7 @@ int main() {
     game::RunSettings settings;
     settings.data = &web->data;
     settings.alwaysRelease = true;
+    settings.autoplay = engine::web::PageAsksForAutoplay();
 #ifdef PH_WEB_TEST_VERSION
     settings.testVersion = true;
 #endif

@@ -156,6 +156,27 @@ test.describe('a battle', () => {
     });
 });
 
+test('?autoplay=1 lets the bot play, and the frame stats count the frames, their time and the battle\'s units', async () => {
+    const game = await session.open({query: 'autoplay=1'});
+    const stats = async () => (await game.eval(() =>
+        Module.ccall('vorn_page_frame_stats', 'string', [], []))).split(' ').map(Number);
+    const [frames0, seconds0] = await stats();
+    const started = Date.now();
+    // Nobody presses a thing: the bot buys the first orcs.
+    const bought = await waitForSave(game, (s) => (s.orc_warrior || 0) + (s.orc_archer || 0) + (s.orc_brute || 0) > 0);
+    assert.ok(bought.money < 500, 'the bot spent money');
+    await game.frames(10);
+    const [frames, seconds, units, step, lists, drawing] = await stats();
+    const wall = (Date.now() - started) / 1000;
+    assert.ok(frames >= frames0 + 10, `${frames0} -> ${frames} frames`);
+    assert.ok(seconds > seconds0 && seconds - seconds0 < wall, `${seconds - seconds0} s of frames in ${wall} s`);
+    assert.ok(units > 0, 'units in the battle');
+    assert.ok(step > 0 && lists > 0 && drawing > 0 && step + lists + drawing <= seconds,
+              `the parts ${step} + ${lists} + ${drawing} of ${seconds} s`);
+    assert.deepEqual(game.errors, []);
+    await game.close();
+});
+
 test('the save survives a reload in browser storage (no portal)', async () => {
     const game = await session.open({query: 'portal=0'});
     assert.equal(await game.eval(() => window.VornPage.portal), false);

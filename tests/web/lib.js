@@ -9,7 +9,16 @@ const {execFileSync} = require('node:child_process');
 const puppeteer = require('puppeteer-core');
 const {serve} = require('./server.js');
 
-const PORTS = [8320, 8321, 8322, 8323, 8324, 8325, 8326, 8327, 8328, 8329];
+// The ports the site server tries, the first free one taken; WEB_TEST_PORTS=8430-8439 names
+// others (for runs beside the test suite's).
+function portRange(text) {
+    const m = /^(\d+)-(\d+)$/.exec(text || '');
+    if (!m) return [8320, 8321, 8322, 8323, 8324, 8325, 8326, 8327, 8328, 8329];
+    const ports = [];
+    for (let p = Number(m[1]); p <= Number(m[2]); p++) ports.push(p);
+    return ports;
+}
+const PORTS = portRange(process.env.WEB_TEST_PORTS);
 const PORTAL_HOST = 'portal.test';
 
 function findChromium() {

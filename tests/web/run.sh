@@ -4,6 +4,9 @@
 #                                  runs the page's own tests and the browser tests against the
 #                                  site (index.html, portal-horde.js/.wasm/.data), and ends with
 #                                  "N passed, N failed"; non-zero when anything failed.
+#   tests/web/run.sh <site-dir> late-fight [options]
+#                                  instead measures the late game's fight with the CPU slowed
+#                                  (late_fight.js; its options follow).
 # Screenshots of each state go to <site-dir>/../screenshots (or $SCREENSHOT_DIR).
 # CHROMIUM names another Chromium binary.
 set -euo pipefail
@@ -34,6 +37,11 @@ want="$(sha256sum package-lock.json | cut -d' ' -f1)"
 if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$want" ]; then
     npm ci --no-audit --no-fund --loglevel=error
     echo "$want" >"$stamp"
+fi
+
+if [ "${2:-}" = "late-fight" ]; then
+    shift 2
+    exec node late_fight.js "$site" "$@"
 fi
 
 log="$(mktemp)"

@@ -121,7 +121,7 @@ function(ph_web_site target)
     # The download is the budget: the link optimises for size (the code is compiled for speed).
     target_link_options(${target} PRIVATE -Os -sMALLOC=emmalloc
         -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFETCH=1
-        -sEXPORTED_FUNCTIONS=_main,_vorn_page_receive,_vorn_page_set_paused,_vorn_page_locate,_vorn_page_text,_vorn_page_record,_vorn_page_summary
+        -sEXPORTED_FUNCTIONS=_main,_vorn_page_receive,_vorn_page_set_paused,_vorn_page_locate,_vorn_page_text,_vorn_page_record,_vorn_page_summary,_vorn_page_frame_stats
         -sEXPORTED_RUNTIME_METHODS=ccall,cwrap
         --preload-file ${data}@/assets)
     # The preloaded data changes the link's output.

@@ -30,6 +30,11 @@ EM_JS(int, ph_page_has_portal, (), {
                ? 1 : 0;
 });
 
+EM_JS(int, ph_page_asks_autoplay, (), {
+    if (typeof window === 'undefined' || !window.location) return 0;
+    return new URLSearchParams(window.location.search).get('autoplay') === '1' ? 1 : 0;
+});
+
 EM_JS(void, ph_follow_pixel_ratio, (), {
     if (typeof window === 'undefined') return;
     var ratio = window.devicePixelRatio || 1;
@@ -89,6 +94,10 @@ void ConnectPage() {
 
 bool PageHasPortal() {
     return ph_page_has_portal() != 0;
+}
+
+bool PageAsksForAutoplay() {
+    return ph_page_asks_autoplay() != 0;
 }
 
 void FollowPixelRatio() {

@@ -18,6 +18,9 @@ void ConnectPage();
 // VornPage.portal: whether the page uses a portal SDK (false when there is no VornPage).
 bool PageHasPortal();
 
+// `?autoplay=1` in the page's address: the bot plays (for measuring and showing the game).
+bool PageAsksForAutoplay();
+
 // The browser says nothing when only the device pixel ratio changes (a window moved to another
 // screen, a zoom): once a frame, a changed ratio is passed on as a resize, which SDL answers by
 // sizing the drawing buffer anew.
