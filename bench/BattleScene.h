@@ -2,11 +2,13 @@
 
 // The stress scene of the battle benchmarks: enemies standing on the grids of the stages as
 // the game places them, every stage awake, and orcs spawned as the spawner places them.
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Paths.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/UnitKinds.h"
@@ -16,6 +18,7 @@
 #include "game/scenes/BattleTemplates.h"
 #include "game/upgrades/GlobalParametersContext.h"
 #include "game/world/Stage.h"
+#include "game/world/StageSpawner.h"
 #include "vorn/saves/SaveCreator.h"
 #include "vorn/saves/Saves.h"
 
@@ -49,6 +52,12 @@ public:
         engine.RegisterScene(0, {"Bench", [](engine::Engine&) {}});
         engine.LoadSceneNow(0);
         game::BattleTemplates::ConfigurePhysics(engine);
+        // The field's ground ends with its tenth stage: every further ten stand that much and a
+        // front's gap to the right, and the band reaches them, or their units are set back onto
+        // its end in one pile.
+        const int extraFronts = std::max(0, (stages - 1) / 10);
+        engine::PhysicsWorld::Of(engine).Settings().bandRight +=
+            (10 * game::StageSpawner::kStageSpacing + kFrontGap) * float(extraFronts);
 
         engine.Build([&] {
             auto& root = engine.CreateObject("Battle");
