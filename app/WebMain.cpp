@@ -16,6 +16,7 @@
 #include "engine/core/RealTimeSteps.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/PageChannel.h"
 #include "engine/platform/Paths.h"
@@ -87,11 +88,24 @@ struct WebGame {
         }
     }
 
-    // The frames' own time in seconds, in all and by part: the game's step, its draw lists,
-    // the drawing calls (not the GPU's work, nor the browser's between frames).
+    // The frames' own time in seconds, in all and by part: the game's step (and within it the
+    // physics), its draw lists, the drawing calls (not the GPU's work, nor the browser's
+    // between frames).
     struct FrameTimes {
-        double all = 0, step = 0, lists = 0, drawing = 0;
+        double all = 0, step = 0, physics = 0, lists = 0, drawing = 0;
+        Clock::time_point physicsFrom;
     } times;
+
+    // The physics steps at a fixed rate, as many in a frame as its length holds: a tool that
+    // measures at a frame rate other than the player's needs its time apart.
+    void TimePhysics() {
+        engine.AddSystem(engine::FramePhase::Physics,
+                         [this](const engine::FrameTime&) { times.physicsFrom = Clock::now(); });
+        engine::PhysicsWorld::Of(engine);  // its step runs between the two
+        engine.AddSystem(engine::FramePhase::Physics, [this](const engine::FrameTime&) {
+            times.physics += SecondsSince(times.physicsFrom);
+        });
+    }
 
     static double SecondsSince(Clock::time_point& from) {
         const auto now = Clock::now();
@@ -183,10 +197,11 @@ extern "C" const char* vorn_page_text(const char* objectName) {
     return answer.c_str();
 }
 
-// For tools that measure the game in a browser: "frames seconds units step lists drawing",
-// the frames run so far, their own time in seconds (the whole frame, not what the browser does
-// between frames nor the GPU's work), the units in the battle, and of the frames' time the
-// game's step, its draw lists and its drawing calls. Exported to the page.
+// For tools that measure the game in a browser: "frames seconds units step lists drawing
+// physics game", the frames run so far; their own time in seconds (the whole frame, not what
+// the browser does between frames nor the GPU's work); the units in the battle; of the frames'
+// time the game's step, its draw lists, its drawing calls, and the physics within the step;
+// and the game seconds run. Exported to the page.
 extern "C" const char* vorn_page_frame_stats() {
     static std::string answer;
     answer.clear();
@@ -194,10 +209,10 @@ extern "C" const char* vorn_page_frame_stats() {
     const game::BattleManager* battle = game::BattleManager::Instance();
     const size_t units = battle ? battle->GetAllies().size() + battle->GetEnemies().size() : 0;
     const WebGame::FrameTimes& t = theGame->times;
-    char text[160];
-    std::snprintf(text, sizeof text, "%llu %.6f %zu %.6f %.6f %.6f",
+    char text[200];
+    std::snprintf(text, sizeof text, "%llu %.6f %zu %.6f %.6f %.6f %.6f %.6f",
                   static_cast<unsigned long long>(theGame->frames), t.all, units, t.step, t.lists,
-                  t.drawing);
+                  t.drawing, t.physics, theGame->engine.Time().time);
     answer = text;
     return answer.c_str();
 }
@@ -227,6 +242,7 @@ int main() {
     engine::Engine& engine = web->engine;
     engine.AddSystem(engine::FramePhase::Input,
                      [](const engine::FrameTime&) { engine::Http().Poll(); });
+    web->TimePhysics();
     game::RunSettings settings;
     settings.data = &web->data;
     settings.alwaysRelease = true;

@@ -166,13 +166,15 @@ test('?autoplay=1 lets the bot play, and the frame stats count the frames, their
     const bought = await waitForSave(game, (s) => (s.orc_warrior || 0) + (s.orc_archer || 0) + (s.orc_brute || 0) > 0);
     assert.ok(bought.money < 500, 'the bot spent money');
     await game.frames(10);
-    const [frames, seconds, units, step, lists, drawing] = await stats();
+    const [frames, seconds, units, step, lists, drawing, physics, gameSeconds] = await stats();
     const wall = (Date.now() - started) / 1000;
     assert.ok(frames >= frames0 + 10, `${frames0} -> ${frames} frames`);
     assert.ok(seconds > seconds0 && seconds - seconds0 < wall, `${seconds - seconds0} s of frames in ${wall} s`);
     assert.ok(units > 0, 'units in the battle');
     assert.ok(step > 0 && lists > 0 && drawing > 0 && step + lists + drawing <= seconds,
               `the parts ${step} + ${lists} + ${drawing} of ${seconds} s`);
+    assert.ok(physics > 0 && physics < step, `the physics ${physics} s of the step's ${step} s`);
+    assert.ok(gameSeconds >= wall * 0.5 && gameSeconds <= wall + 30, `${gameSeconds} game seconds in ${wall} s`);
     assert.deepEqual(game.errors, []);
     await game.close();
 });

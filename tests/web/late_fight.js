@@ -1,12 +1,12 @@
 // The late game's fight in headless Chromium with the CPU slowed four times, as on a weak phone:
-// a game of the ninth cycle with every barrack and upgrade at its last level (as the late
-// game's are), the bot playing (?autoplay=1), no portal. Once the battle holds its most units,
-// the frames' own time (vorn_page_frame_stats: the whole frame the browser calls, split into
-// the game's step, its draw lists and its drawing calls; not the software GPU's work) is
-// measured second by second over a stretch of frames.
+// a game in the third world of the seventh cycle with every barrack and upgrade at its last
+// level (as the late game's are), the bot playing (?autoplay=1), no portal. Once the battle
+// holds its most units, the frames' own time (vorn_page_frame_stats: the whole frame the
+// browser calls, split into the game's step, its physics, its draw lists and its drawing
+// calls; not the software GPU's work) is measured second by second over a stretch of frames.
 //   node tests/web/late_fight.js <site-dir> [--units N] [--seconds S] [--throttle R] [--wait S]
 //                                           [--profile FILE]
-// Prints the figures; exits 1 when the frames' own time leaves less than 50 frames a second.
+// Prints the figures; exits 1 when the main thread's time holds fewer than 50 frames a second.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -32,11 +32,11 @@ const prefs = fs.readFileSync(path.join(__dirname, 'fixtures', 'late-cycle-prefs
 
 // The game's own count of its frames and their time (vorn_page_frame_stats), and the time
 // the page spent in its animation-frame callbacks (the game's frame with the loop around it).
-async function stats(game) {
-    const [text, callbacks] = await game.eval(() =>
+async function stats(page) {
+    const [text, callbacks] = await page.eval(() =>
         [Module.ccall('vorn_page_frame_stats', 'string', [], []), window.__callbackMs || 0]);
-    const [frames, own, units, step, lists, drawing] = text.split(' ').map(Number);
-    return {frames, own, units, step, lists, drawing, callbacks: callbacks / 1000};
+    const [frames, own, units, step, lists, drawing, physics, game] = text.split(' ').map(Number);
+    return {frames, own, units, step, lists, drawing, physics, game, callbacks: callbacks / 1000};
 }
 
 // Runs in the page before its scripts: adds up every animation-frame callback's own time.
@@ -70,6 +70,17 @@ function printHottest(profile, count = 40) {
 }
 
 const perFrame = (a, b, key) => (b[key] - a[key]) * 1000 / (b.frames - a.frames);
+
+// The physics steps at a fixed rate, as many in a frame as its length holds, and the software
+// GPU holds the page to fewer frames than a phone draws: its milliseconds go by game second,
+// the rest of the frame's by frame. The frames a second the main thread has time for are those
+// whose own time and a second's physics fill the second.
+function budget(a, b) {
+    const physicsPerSecond = (b.physics - a.physics) * 1000 / (b.game - a.game);
+    const restPerFrame = ((b.own - a.own) - (b.physics - a.physics)) * 1000 / (b.frames - a.frames);
+    const fps = (1000 - physicsPerSecond) / restPerFrame;
+    return {physicsPerSecond, restPerFrame, fps, frameAt50: restPerFrame + physicsPerSecond / 50};
+}
 
 (async () => {
     const session = await startSession(site);
@@ -108,7 +119,7 @@ const perFrame = (a, b, key) => (b[key] - a[key]) * 1000 / (b.frames - a.frames)
             const now = await stats(game);
             fewest = Math.min(fewest, now.units);
             largest = Math.max(largest, now.units);
-            if (now.frames > last.frames) perSecond.push(perFrame(last, now, 'own'));
+            if (now.frames > last.frames && now.game > last.game) perSecond.push(budget(last, now).fps);
             last = now;
         }
         const wall = (Date.now() - wallStart) / 1000;
@@ -120,16 +131,20 @@ const perFrame = (a, b, key) => (b[key] - a[key]) * 1000 / (b.frames - a.frames)
         const frames = last.frames - start.frames;
         const ms = (key) => perFrame(start, last, key);
         const ownMs = ms('own');
-        const worst = Math.max(...perSecond);
+        const b = budget(start, last);
+        const worst = Math.min(...perSecond);
         await game.screenshot('late-fight');
         const f = (x) => x.toFixed(2);
         console.log(`late fight, CPU slowed ${throttle}x: ${fewest}-${largest} units, ` +
-                    `${frames} frames in ${wall.toFixed(1)} s (${(frames / wall).toFixed(1)} drawn a second)`);
-        console.log(`the frame's own time ${f(ownMs)} ms (${(1000 / ownMs).toFixed(1)} frames a second of ` +
-                    `budget), ${f(worst)} ms in its worst second; the step ${f(ms('step'))} ms, ` +
-                    `the draw lists ${f(ms('lists'))} ms, the drawing calls ${f(ms('drawing'))} ms; ` +
-                    `the page's frame callbacks ${f(ms('callbacks'))} ms`);
-        failed = ownMs > 1000 / 50;
+                    `${frames} frames in ${wall.toFixed(1)} s (${(frames / wall).toFixed(1)} drawn a second, ` +
+                    `${((last.game - start.game) / wall).toFixed(2)} game seconds a second)`);
+        console.log(`the frame's own time as drawn ${f(ownMs)} ms: the step ${f(ms('step'))} ms ` +
+                    `(its physics ${f(ms('physics'))} ms), the draw lists ${f(ms('lists'))} ms, ` +
+                    `the drawing calls ${f(ms('drawing'))} ms; the page's frame callbacks ${f(ms('callbacks'))} ms`);
+        console.log(`the physics ${f(b.physicsPerSecond)} ms a game second, the rest ${f(b.restPerFrame)} ms a frame: ` +
+                    `a frame's own time at 50 a second ${f(b.frameAt50)} ms; the main thread's budget holds ` +
+                    `${b.fps.toFixed(1)} frames a second (${worst.toFixed(1)} in the worst second)`);
+        failed = b.fps < 50;
         if (game.errors.length) console.log('console errors:', game.errors);
         await game.close();
     } finally {
