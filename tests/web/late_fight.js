@@ -5,7 +5,7 @@
 // browser calls, split into the game's step, its physics, its draw lists and its drawing
 // calls; not the software GPU's work) is measured second by second over a stretch of frames.
 //   node tests/web/late_fight.js <site-dir> [--units N] [--seconds S] [--throttle R] [--wait S]
-//                                           [--profile FILE]
+//                                           [--profile FILE] [--prefs FILE]
 // Prints the figures; exits 1 when the main thread's time holds fewer than 50 frames a second.
 'use strict';
 const fs = require('fs');
@@ -20,7 +20,7 @@ function option(name, fallback, as = Number) {
 const site = process.argv[2];
 if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
     console.error('usage: node tests/web/late_fight.js <site-dir> [--units N] [--seconds S] ' +
-                  '[--throttle R] [--wait S] [--profile FILE]');
+                  '[--throttle R] [--wait S] [--profile FILE] [--prefs FILE]');
     process.exit(2);
 }
 const wantUnits = option('--units', 650);
@@ -28,7 +28,9 @@ const seconds = option('--seconds', 30);
 const throttle = option('--throttle', 4);
 const wait = option('--wait', 360);  // seconds for the battle to reach its units
 const profileFile = option('--profile', null, String);
-const prefs = fs.readFileSync(path.join(__dirname, 'fixtures', 'late-cycle-prefs.txt'), 'utf8');
+// The save the game starts from.
+const prefsFile = option('--prefs', path.join(__dirname, 'fixtures', 'late-cycle-prefs.txt'), String);
+const prefs = fs.readFileSync(prefsFile, 'utf8');
 
 // The game's own count of its frames and their time (vorn_page_frame_stats), and the time
 // the page spent in its animation-frame callbacks (the game's frame with the loop around it).
