@@ -845,6 +845,8 @@
 
         win.VornPage = {
             portal: portal,
+            // The bot plays (?autoplay=1) only on a page off the portal or a developer's own.
+            autoplay: query.get('autoplay') === '1' && (!portal || standinAllowed(win, settings, query)),
             request: function (name, args) {
                 try {
                     bridge.request(name, args);

@@ -87,6 +87,25 @@ test('on the portal the page takes the portal\'s own SDK', async () => {
     await game.close();
 });
 
+test('on the portal ?autoplay=1 leaves the game to the player', async () => {
+    const sdk = fs.readFileSync(path.join(SITE, 'standin-sdk.js'), 'utf8');
+    const game = await session.open({portalHost: true, query: 'autoplay=1', serve: async (page) => {
+        await page.setRequestInterception(true);
+        page.on('request', (r) => {
+            if (new URL(r.url()).pathname === '/sdk.js')
+                r.respond({status: 200, contentType: 'text/javascript', body: sdk});
+            else r.continue();
+        });
+    }});
+    assert.equal(await game.eval(() => window.VornPage.autoplay), false);
+    await waitForSave(game, (s) => 'money' in s);
+    // The bot buys its first orcs within a second or two of play; here nobody does.
+    const orcs = (s) => (s.orc_warrior || 0) + (s.orc_archer || 0) + (s.orc_brute || 0);
+    await assert.rejects(waitForSave(game, (s) => orcs(s) > 0, 6000), /no such save/);
+    assert.deepEqual(game.errors, []);
+    await game.close();
+});
+
 test('a second tab of the game says it is open elsewhere and saves nothing; it starts once the first has gone', async () => {
     const first = await session.open();
     await waitForSave(first, (s) => 'money' in s);

@@ -31,8 +31,8 @@ EM_JS(int, ph_page_has_portal, (), {
 });
 
 EM_JS(int, ph_page_asks_autoplay, (), {
-    if (typeof window === 'undefined' || !window.location) return 0;
-    return new URLSearchParams(window.location.search).get('autoplay') === '1' ? 1 : 0;
+    return (typeof window !== 'undefined' && window.VornPage && window.VornPage.autoplay === true)
+               ? 1 : 0;
 });
 
 EM_JS(void, ph_follow_pixel_ratio, (), {

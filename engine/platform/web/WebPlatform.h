@@ -18,7 +18,8 @@ void ConnectPage();
 // VornPage.portal: whether the page uses a portal SDK (false when there is no VornPage).
 bool PageHasPortal();
 
-// `?autoplay=1` in the page's address: the bot plays (for measuring and showing the game).
+// `?autoplay=1` in the page's address, off the portal's page (VornPage.autoplay): the bot plays
+// (for measuring and showing the game).
 bool PageAsksForAutoplay();
 
 // The browser says nothing when only the device pixel ratio changes (a window moved to another
