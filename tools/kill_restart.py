@@ -4,7 +4,8 @@ directory, checking after every kill that what was committed still holds:
 
 - the stored save text loads (four lines of "key: value | " entries, typed values) and no
   boot has thrown a save or the preferences file aside;
-- the world and the stage never go back (a world only moves on, to the next one);
+- the game's place (cycle, world, stage) never goes back: between two kills it may move on by
+  any number of stages, worlds and cycles, a fast life clearing more than one world;
 - the bought levels never go back, and money drops only when something was bought;
 - the preferences file's previous generation, when there is one, holds a save that loads too,
   and no boot logged a save or preferences file that did not read whole;
@@ -150,6 +151,16 @@ def thrown_aside(data_dir):
     return found
 
 
+def place(ints):
+    """Where a save stands in the game, in the order play reaches it."""
+    return (ints.get("cycle", 0), ints["stage"], ints["currentStageIndex"])
+
+
+def place_text(ints):
+    cycle, world, stage = place(ints)
+    return "cycle %d world %d stage %d" % (cycle + 1, world + 1, stage + 1)
+
+
 class Progress:
     def __init__(self):
         self.save = None
@@ -168,13 +179,11 @@ class Progress:
         if before[0] != save[0]:
             self.changes += 1
         old, new = before[0], ints
-        world_moved = new["stage"] != old["stage"]
-        if world_moved:
-            if new["stage"] != (old["stage"] + 1) % WORLDS:
-                raise Broken("world went from %d to %d" % (old["stage"], new["stage"]))
-        elif new["currentStageIndex"] < old["currentStageIndex"]:
-            raise Broken("stage went back from %d to %d in world %d" %
-                         (old["currentStageIndex"], new["currentStageIndex"], new["stage"]))
+        world_moved = (new.get("cycle", 0), new["stage"]) != (old.get("cycle", 0), old["stage"])
+        if place(new) < place(old):
+            raise Broken("the game went back from %s to %s" % (place_text(old), place_text(new)))
+        if not 0 <= new["stage"] < WORLDS:
+            raise Broken("world %d is none of the %d" % (new["stage"], WORLDS))
         for key in UPGRADE_KEYS:
             if new[key] < old[key]:
                 raise Broken("level %s went back from %d to %d" % (key, old[key], new[key]))
