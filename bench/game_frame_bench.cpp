@@ -22,52 +22,28 @@
 
 namespace {
 
-void RunGameFrames(benchmark::State& state, bool autoplay) {
-    Vorn::FreshStart();
+// A fresh game's prefs in memory and a clock that stands still, for the benchmark's life.
+struct FreshGame {
     engine::MemoryPrefsStore prefs;
-    engine::ManualClock clock({2026, 12, 23, 10, 0, 0, 0});
-    engine::SetPrefs(&prefs);
-    engine::SetClock(&clock);
-    {
-        game::GameData data;
+    engine::ManualClock clock{{2026, 12, 23, 10, 0, 0, 0}};
+    game::GameData data;
+    FreshGame() {
+        Vorn::FreshStart();
+        engine::SetPrefs(&prefs);
+        engine::SetClock(&clock);
         data.LoadFromDirectory(engine::AssetsDirectory() / "tables");
-        game::RunSettings settings;
-        settings.data = &data;
-        settings.autoplay = autoplay;
-        settings.language = Vorn::Language::EN;
-        engine::Engine e;
-        game::RegisterScenes(e, settings);
-        e.LoadSceneNow(game::kBootSceneIndex);
-        for (int i = 0; i < 600 && !e.Find("UpgradesButton"); ++i) e.Step(1.0 / 60);
-        if (!e.Find("UpgradesButton")) {
-            state.SkipWithError("the game scene did not load");
-        } else {
-            for (int i = 0; i < 60; ++i) e.Step(1.0 / 60);
-            for (auto _ : state) e.Step(1.0 / 60);
-            state.SetItemsProcessed(state.iterations());
-        }
-        for (engine::Scene* scene : {&e.ActiveScene(), &e.PersistentScene()})
-            for (auto* root : scene->Roots()) root->Destroy();
-        e.Step(1.0 / 60);
     }
-    engine::SetPrefs(nullptr);
-    engine::SetClock(nullptr);
-}
+    ~FreshGame() {
+        engine::SetPrefs(nullptr);
+        engine::SetClock(nullptr);
+    }
+};
 
-void BM_GameFrameIdle(benchmark::State& state) {
-    RunGameFrames(state, false);
-}
-
-void BM_GameFrameBot(benchmark::State& state) {
-    RunGameFrames(state, true);
-}
-
-}  // namespace
-
-// Boots the shipped game on `prefs`; null when its scene does not load.
-bool Boot(engine::Engine& e, game::GameData& data) {
+// Boots the shipped game; false when its scene does not load.
+bool Boot(engine::Engine& e, game::GameData& data, bool autoplay = false) {
     game::RunSettings settings;
     settings.data = &data;
+    settings.autoplay = autoplay;
     settings.language = Vorn::Language::EN;
     game::RegisterScenes(e, settings);
     e.LoadSceneNow(game::kBootSceneIndex);
@@ -81,49 +57,68 @@ void TearDown(engine::Engine& e) {
     e.Step(1.0 / 60);
 }
 
+void RunGameFrames(benchmark::State& state, bool autoplay) {
+    FreshGame game;
+    engine::Engine e;
+    if (Boot(e, game.data, autoplay)) {
+        for (int i = 0; i < 60; ++i) e.Step(1.0 / 60);
+        for (auto _ : state) e.Step(1.0 / 60);
+        state.SetItemsProcessed(state.iterations());
+    } else {
+        state.SkipWithError("the game scene did not load");
+    }
+    TearDown(e);
+}
+
+void BM_GameFrameIdle(benchmark::State& state) {
+    RunGameFrames(state, false);
+}
+
+void BM_GameFrameBot(benchmark::State& state) {
+    RunGameFrames(state, true);
+}
+
 void BM_GameFrameArmy(benchmark::State& state) {
-    Vorn::FreshStart();
-    engine::MemoryPrefsStore prefs;
-    engine::ManualClock clock({2026, 12, 23, 10, 0, 0, 0});
-    engine::SetPrefs(&prefs);
-    engine::SetClock(&clock);
-    game::GameData data;
-    data.LoadFromDirectory(engine::AssetsDirectory() / "tables");
+    FreshGame game;
     {
         // A first game leaves fifteen orcs in each barrack.
         engine::Engine e;
-        if (!Boot(e, data)) return state.SkipWithError("the game scene did not load");
-        for (const char* key : {"orc_warrior", "orc_archer", "orc_brute"})
-            Vorn::Saves::Int[key].Value(15);
-        Vorn::Saves::Commit();
+        const bool booted = Boot(e, game.data);
+        if (booted) {
+            for (const char* key : {"orc_warrior", "orc_archer", "orc_brute"})
+                Vorn::Saves::Int[key].Value(15);
+            Vorn::Saves::Commit();
+        }
         TearDown(e);
+        if (!booted) return state.SkipWithError("the game scene did not load");
     }
     Vorn::FreshStart();
-    {
-        engine::Engine e;
-        if (!Boot(e, data)) return state.SkipWithError("the game scene did not load");
-        for (int i = 0; i < 30; ++i) e.Step(1.0 / 60);
-        e.Find("PortalButton")->GetComponent<engine::Button>()->Press();
-        size_t orcs = 0;
-        for (int i = 0; i < 60 * 30 && orcs < 45; ++i) {
-            e.Step(1.0 / 60);
-            orcs = game::BattleManager::Instance()->GetAllies().size();
-        }
-        engine::FrameBuilder builder(engine::GlyphAtlas::Shared());
-        engine::DrawList list;
-        for (auto _ : state) {
-            e.Step(1.0 / 60);
-            builder.Build(e, list);
-        }
-        state.counters["vertices"] = double(list.VertexCount());
-        state.counters["batches"] = double(list.batches.size());
-        state.counters["orcs"] = double(game::BattleManager::Instance()->GetAllies().size());
-        state.counters["enemies"] = double(game::BattleManager::Instance()->GetEnemies().size());
+    engine::Engine e;
+    if (!Boot(e, game.data)) {
         TearDown(e);
+        return state.SkipWithError("the game scene did not load");
     }
-    engine::SetPrefs(nullptr);
-    engine::SetClock(nullptr);
+    for (int i = 0; i < 30; ++i) e.Step(1.0 / 60);
+    e.Find("PortalButton")->GetComponent<engine::Button>()->Press();
+    size_t orcs = 0;
+    for (int i = 0; i < 60 * 30 && orcs < 45; ++i) {
+        e.Step(1.0 / 60);
+        orcs = game::BattleManager::Instance()->GetAllies().size();
+    }
+    engine::FrameBuilder builder(engine::GlyphAtlas::Shared());
+    engine::DrawList list;
+    for (auto _ : state) {
+        e.Step(1.0 / 60);
+        builder.Build(e, list);
+    }
+    state.counters["vertices"] = double(list.VertexCount());
+    state.counters["batches"] = double(list.batches.size());
+    state.counters["orcs"] = double(game::BattleManager::Instance()->GetAllies().size());
+    state.counters["enemies"] = double(game::BattleManager::Instance()->GetEnemies().size());
+    TearDown(e);
 }
+
+}  // namespace
 
 BENCHMARK(BM_GameFrameIdle)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameBot)->Iterations(3600)->Unit(benchmark::kMicrosecond);
